@@ -1,0 +1,14 @@
+// The full-screen chooser of the configuration file, with the current drive
+// and directory saved before it and restored after it.
+#pragma once
+
+#include "shell/program/program.h"
+
+namespace kelvor {
+
+enum class PickOutcome { Chosen, Cancelled };
+
+// On Chosen, program.ConfigFileName holds the full path of the chosen file.
+PickOutcome PickConfigFile(Program& program);
+
+}  // namespace kelvor

@@ -1,0 +1,133 @@
+// The text console: an 80x25 colour text screen with pages, a cursor counted
+// from 1, a scrolling text window, a keyboard buffer with trap keys, prompted
+// line entry, the bell and a tone. Arguments out of their limits raise error 5.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/line_end.h"
+#include "platform/speaker.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
+
+namespace kelvor {
+
+inline constexpr int kFirstTrapSlot = 15;
+inline constexpr int kLastTrapSlot = 25;
+inline constexpr std::size_t kKeyboardBufferSize = 15;
+inline constexpr std::size_t kMaxEntryLength = 255;
+
+enum class TrapState { Off, On, Stopped };
+
+class Console {
+ public:
+  explicit Console(Terminal& terminal);
+
+  // --- Screen ---------------------------------------------------------------
+  // Mode 0 is 80x25 colour text. A page of -1 is "not given".
+  void SetScreen(int mode, int active_page = -1, int visible_page = -1);
+  void CopyPage(int source, int target);
+  void SetTextWindow(int top, int bottom);
+  void ClearWindow();
+  // A background of -1 keeps the current one.
+  void SetColour(int foreground, int background = -1);
+  void MoveCursor(int row, int column);
+  void PrintText(std::string_view text, LineEnd line_end);
+  void PrintInteger(int value, LineEnd line_end);
+  int CursorColumn() const;
+  int CursorRow() const { return row_; }
+  int ScreenCharAt(int row, int column) const;
+
+  // --- Keyboard and traps ---------------------------------------------------
+  // The oldest waiting key as key text: "", one character, or "\0" + scan code.
+  std::string ReadKeyNoWait();
+  // Blocks (without spinning) until a key is waiting in the buffer or a trap
+  // has fired. The idle wait of a loop that reads with ReadKeyNoWait or checks
+  // traps.
+  void WaitForInput();
+  void DefineTrapKey(int slot, int shift_state, int scan_code);
+  void SetTrapHandler(int slot, std::function<void()> handler);
+  void EnableTrap(int slot);
+  void DisableTrap(int slot);
+  void CheckTraps();
+  TrapState TrapStateOf(int slot) const;
+
+  // --- Line entry -----------------------------------------------------------
+  std::string PromptText(std::string_view prompt);
+  short PromptInteger(std::string_view prompt);
+
+  // --- Sound ----------------------------------------------------------------
+  void Beep();
+  void Tone(int frequency, int ticks);
+
+  // --- End ------------------------------------------------------------------
+  // Puts the screen back in its start-up setting (pages, cursor) and shows it.
+  // The caller closes the files and ends the process.
+  void RestoreStartupScreen();
+  // The normal end: throws ProgramEnded for the top of the program.
+  [[noreturn]] void EndProgram();
+  // Brings the terminal up to date (done by itself before every wait).
+  void Present();
+  // Empties the keyboard buffer, takes a short look for keys still arriving
+  // and drops them too, then waits for one key (the error report's
+  // "Hit any key"). Ctrl+C is an ordinary key here.
+  void WaitForAnyKeyDiscardingTypeAhead();
+
+  Terminal& GetTerminal() { return terminal_; }
+  const Video& GetVideo() const { return video_; }
+  // The attribute printing uses now.
+  std::uint8_t CurrentAttribute() const { return attribute_; }
+  int WindowTop() const { return window_top_; }
+  int WindowBottom() const { return window_bottom_; }
+
+ private:
+  struct TrapSlot {
+    bool defined = false;
+    std::uint8_t shift_state = 0;
+    std::uint8_t scan_code = 0;
+    std::function<void()> handler;
+    TrapState state = TrapState::Off;
+    bool fired = false;
+    bool pending = false;
+  };
+
+  Cell& CellAt(int row, int column) {
+    return video_.At(video_.active_page, row - 1, column - 1);
+  }
+  TrapSlot& Slot(int slot);
+  void PutCharacter(std::uint8_t character);
+  void WriteCharacterCell(std::uint8_t character);
+  void DoControl(std::uint8_t character);
+  void LineFeed();
+  void ScrollWindow();
+  void PrintItem(std::string_view item, LineEnd line_end);
+  void SyncCursor();
+  // Takes what the terminal has (waiting until `deadline`) and matches each
+  // press against the traps.
+  void PumpKeys(Clock::time_point deadline);
+  void TakeKey(const KeyEvent& key);
+  void WaitUntil(Clock::time_point time);
+  KeyEvent WaitForKey();
+  std::string EnterLine();
+
+  Terminal& terminal_;
+  Speaker speaker_;
+  Video video_;
+  int row_ = 1;
+  int column_ = 1;  // 81 is the pending-wrap state
+  int window_top_ = 1;
+  int window_bottom_ = 24;
+  std::uint8_t attribute_ = 0x07;
+  int startup_active_page_ = 0;
+  int startup_visible_page_ = 0;
+  std::array<TrapSlot, kLastTrapSlot - kFirstTrapSlot + 1> slots_{};
+  std::deque<KeyEvent> buffer_;
+  bool in_error_report_ = false;
+};
+
+}  // namespace kelvor

@@ -1,0 +1,67 @@
+// Numbered errors of the console and the text files, and the other ways the
+// program can end early. Errors travel as exceptions: the error trap catches
+// them, and otherwise they reach the top of the program, which reports them.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <stdexcept>
+#include <string_view>
+
+namespace kelvor {
+
+namespace error {
+inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kOverflow = 6;
+inline constexpr int kBadFileNameOrNumber = 52;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kBadFileMode = 54;
+inline constexpr int kFileAlreadyOpen = 55;
+inline constexpr int kDeviceIoError = 57;
+inline constexpr int kDiskFull = 61;
+inline constexpr int kInputPastEndOfFile = 62;
+inline constexpr int kBadRecordNumber = 63;
+inline constexpr int kBadFileName = 64;
+inline constexpr int kTooManyFiles = 67;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kPathFileAccessError = 75;
+inline constexpr int kPathNotFound = 76;
+}  // namespace error
+
+// The message of an error number; "Unprintable error" for an unknown one.
+std::string_view ErrorMessage(int number);
+
+class ProgramError : public std::runtime_error {
+ public:
+  ProgramError(int number, std::source_location where);
+  int Number() const { return number_; }
+  const std::source_location& Where() const { return where_; }
+
+ private:
+  int number_;
+  std::source_location where_;
+};
+
+[[noreturn]] void RaiseError(int number,
+                             std::source_location where = std::source_location::current());
+
+// The two groups of the report's "at address": a 16-bit tag of the source
+// file that raised the error and the line within it.
+struct ErrorAddress {
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+ErrorAddress AddressOf(const std::source_location& where);
+
+// Ctrl+C or Ctrl+Break: "*Break*" and an error end.
+struct BreakRequested {};
+
+// The normal end of the program (EndProgram).
+struct ProgramEnded {};
+
+// A signal (SIGTERM, SIGHUP, ...) asked the program to end.
+struct SignalReceived {
+  int signal;
+};
+
+}  // namespace kelvor

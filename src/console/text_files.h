@@ -1,0 +1,67 @@
+// Sequential text files under file numbers 1..255: opened for input, output
+// or appending, read by line, field, integer field or character count,
+// written by text and integer with CR LF line ends. Every failure raises its
+// numbered error (console/error.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/line_end.h"
+
+namespace kelvor {
+
+namespace dos {
+class Dos;
+}
+
+enum class FileMode { ForInput, ForOutput, ForAppend };
+
+class TextFiles {
+ public:
+  explicit TextFiles(dos::Dos& dos);
+  ~TextFiles();
+  TextFiles(const TextFiles&) = delete;
+  TextFiles& operator=(const TextFiles&) = delete;
+
+  void OpenFile(int number, std::string_view name, FileMode mode);
+  void CloseFile(int number);
+  void WriteText(int number, std::string_view text, LineEnd line_end);
+  void WriteInteger(int number, int value, LineEnd line_end);
+  std::string ReadLine(int number);
+  std::string ReadField(int number);
+  short ReadIntegerField(int number);
+  std::string ReadChars(int number, int count);
+  // -1 at the end (or in front of Ctrl-Z), 0 otherwise.
+  short AtEndOfFile(int number);
+  void SetFilePosition(int number, std::int32_t position);
+  void DeleteFiles(std::string_view name);
+  void ChangeDirectory(std::string_view path);
+
+  // A file replaced whole: the number is opened for writing on a scratch file
+  // created exclusively in the target's own directory. CommitReplacement
+  // flushes it, closes it and renames it over the target (keeping the
+  // target's permission bits). Until then the target is untouched; closing
+  // the number any other way (CloseFile, CloseAllFiles) deletes the scratch
+  // file and leaves the target as it was.
+  void OpenReplacement(int number, std::string_view target);
+  void CommitReplacement(int number);
+
+  // Closes every open file, writing out what is buffered; scratch files of
+  // replacements not committed are deleted. Used by every end of the program.
+  void CloseAllFiles();
+
+  // The value ReadIntegerField gives for a file whose first line is `text`
+  // (no file involved).
+  static short IntegerFieldValue(std::string_view text);
+
+ private:
+  struct OpenFileRecord;
+  dos::Dos& dos_;
+  std::array<std::unique_ptr<OpenFileRecord>, 256> files_;
+};
+
+}  // namespace kelvor

@@ -1,0 +1,58 @@
+// PC key events as the keyboard interrupt saw them: the set-1 make code, the
+// shift-state byte and the character code (0 for keys without one).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace kelvor {
+
+// Bits of the shift-state byte.
+inline constexpr std::uint8_t kShiftBits = 0x03;  // either Shift key sets both
+inline constexpr std::uint8_t kCtrlBit = 0x04;
+inline constexpr std::uint8_t kAltBit = 0x08;
+inline constexpr std::uint8_t kNumLockBit = 0x20;
+inline constexpr std::uint8_t kCapsLockBit = 0x40;
+inline constexpr std::uint8_t kExtendedBit = 0x80;  // key announced with the E0 prefix
+
+// Scan codes the program acts on.
+namespace scan {
+inline constexpr std::uint8_t kEsc = 1;
+inline constexpr std::uint8_t kDigit1 = 2;  // 2..11 are 1..9, 0
+inline constexpr std::uint8_t kBackspace = 14;
+inline constexpr std::uint8_t kTab = 15;
+inline constexpr std::uint8_t kEnter = 28;
+inline constexpr std::uint8_t kC = 46;
+inline constexpr std::uint8_t kF1 = 59;
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPageUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPageDown = 81;
+inline constexpr std::uint8_t kInsert = 82;
+inline constexpr std::uint8_t kDelete = 83;
+inline constexpr std::uint8_t kCtrlLeft = 115;
+inline constexpr std::uint8_t kCtrlRight = 116;
+inline constexpr std::uint8_t kCtrlEnd = 117;
+inline constexpr std::uint8_t kCtrlHome = 119;
+}  // namespace scan
+
+struct KeyEvent {
+  std::uint8_t scan_code = 0;
+  std::uint8_t shift_state = 0;
+  std::uint8_t character = 0;
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// The key event a US keyboard gives for an ASCII character (1..127), the
+// shift state included (Shift for capitals and the upper symbols, Ctrl for
+// control codes). Returns nothing for a character no single key gives.
+std::optional<KeyEvent> KeyForCharacter(std::uint8_t character);
+
+// A key without a character (cursor block, function keys, ...).
+KeyEvent ExtendedKey(std::uint8_t scan_code, std::uint8_t shift_state = kExtendedBit);
+
+}  // namespace kelvor

@@ -1,0 +1,62 @@
+// A terminal in memory: keys come from a script, the screen is the last
+// presented picture, and time moves only when the program waits. Tests and
+// benchmarks drive the program through it.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/terminal.h"
+
+namespace kelvor {
+
+// Thrown when the program waits for a key that the script does not hold:
+// the scripted session is over.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script is exhausted") {}
+};
+
+class MemoryTerminal : public Terminal {
+ public:
+  // Queues keys. Each character becomes the key a US keyboard gives for it.
+  void Type(std::string_view text);
+  void Press(KeyEvent key) { script_.push_back(key); }
+  void PressExtended(std::uint8_t scan_code) { script_.push_back(ExtendedKey(scan_code)); }
+  std::size_t KeysLeft() const { return script_.size(); }
+
+  // How many keys each wait hands over (the default, all of them, models
+  // keys typed ahead; 1 models a person typing slowly).
+  void SetKeysPerWait(std::size_t count) { keys_per_wait_ = count; }
+
+  void Present(const Video& video) override;
+  void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) override;
+  int PendingSignal() const override { return pending_signal_; }
+  void Bell() override { ++bells_; }
+  Clock::time_point Now() const override { return now_; }
+  bool InputRedirected() const override { return input_redirected_; }
+  bool OutputRedirected() const override { return false; }
+  void Restore() override { ++restores_; }
+
+  // What the tests read back.
+  const Video& Shown() const { return shown_; }
+  int Bells() const { return bells_; }
+  int Presents() const { return presents_; }
+  int Restores() const { return restores_; }
+  void SetInputRedirected(bool redirected) { input_redirected_ = redirected; }
+  void RaiseSignal(int signal) { pending_signal_ = signal; }
+  void Advance(Clock::duration time) { now_ += time; }
+
+ private:
+  std::deque<KeyEvent> script_;
+  std::size_t keys_per_wait_ = static_cast<std::size_t>(-1);
+  Video shown_;
+  Clock::time_point now_{std::chrono::hours(1)};
+  int bells_ = 0;
+  int presents_ = 0;
+  int restores_ = 0;
+  int pending_signal_ = 0;
+  bool input_redirected_ = false;
+};
+
+}  // namespace kelvor

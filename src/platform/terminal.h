@@ -1,0 +1,44 @@
+// What the console needs of the terminal it runs on: show the visible page,
+// hand over key presses as PC key events, ring the bell, tell the time, and
+// give the terminal back. The curses back end and the in-memory terminal of
+// the tests implement it.
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+namespace kelvor {
+
+using Clock = std::chrono::steady_clock;
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Brings the terminal up to date with the visible page and the cursor.
+  virtual void Present(const Video& video) = 0;
+
+  // Waits until a key arrives, the deadline passes, or a signal asks the
+  // program to end; appends the decoded key events to `keys`. A deadline of
+  // Clock::time_point::max() waits for ever. Never spins.
+  virtual void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) = 0;
+
+  // The signal (SIGTERM, SIGHUP, ...) that asks the program to end, or 0.
+  virtual int PendingSignal() const = 0;
+
+  virtual void Bell() = 0;
+  virtual Clock::time_point Now() const = 0;
+
+  // Whether keyboard input comes from a pipe or file, and whether the screen
+  // output goes to one (the error report skips its key wait then).
+  virtual bool InputRedirected() const = 0;
+  virtual bool OutputRedirected() const = 0;
+
+  // Gives the terminal back as it was found. Safe to call more than once.
+  virtual void Restore() = 0;
+};
+
+}  // namespace kelvor

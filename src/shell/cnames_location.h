@@ -1,0 +1,10 @@
+// INIT: records where the conference-names file lies, in KELVOR.DAT.
+#pragma once
+
+#include "shell/program/program.h"
+
+namespace kelvor {
+
+void SetupCnamesLocation(Program& program);
+
+}  // namespace kelvor

@@ -1,0 +1,43 @@
+// What the shell shares with the operations for the whole run: the console,
+// the text files, the DOS services, the configuration file in use and the
+// error trap with its flag.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "console/console.h"
+#include "console/error.h"
+#include "console/text_files.h"
+#include "platform/dos/interrupt.h"
+
+namespace kelvor {
+
+struct Program {
+  Console& console;
+  TextFiles& files;
+  dos::InterruptService& interrupts;
+  std::string ConfigFileName = "CATLOG.CFG";
+  short ErrorFlag = 0;
+};
+
+// The two 74-character rules of the title screen, the menu and the editor.
+std::string BoxTop();
+std::string BoxBottom();
+
+// Runs one step with the error trap armed: an error it raises sets ErrorFlag
+// to -1 and the step has no further effect. Breaks and ends pass through.
+template <typename Step>
+void ErrorTrap(Program& program, Step&& step) {
+  try {
+    std::forward<Step>(step)();
+  } catch (const ProgramError&) {
+    program.ErrorFlag = -1;
+  }
+}
+
+// The main menu's key traps (slots 15-18), turned off with their pending
+// presses discarded; the operations of keys 1 and 3 start with this.
+void DisableMenuTraps(Console& console);
+
+}  // namespace kelvor
