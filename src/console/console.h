@@ -50,6 +50,9 @@ class Console {
   // has fired. The idle wait of a loop that reads with ReadKeyNoWait or checks
   // traps.
   void WaitForInput();
+  // Blocks (without spinning) until a trap has fired; keys that no trap takes
+  // stay in the buffer. The idle wait of a loop of CheckTraps calls.
+  void WaitForTrap();
   void DefineTrapKey(int slot, int shift_state, int scan_code);
   void SetTrapHandler(int slot, std::function<void()> handler);
   void EnableTrap(int slot);
@@ -96,9 +99,7 @@ class Console {
     bool pending = false;
   };
 
-  Cell& CellAt(int row, int column) {
-    return video_.At(video_.active_page, row - 1, column - 1);
-  }
+  Cell& CellAt(int row, int column) { return video_.At(video_.active_page, row - 1, column - 1); }
   TrapSlot& Slot(int slot);
   void PutCharacter(std::uint8_t character);
   void WriteCharacterCell(std::uint8_t character);
@@ -110,6 +111,7 @@ class Console {
   // Takes what the terminal has (waiting until `deadline`) and matches each
   // press against the traps.
   void PumpKeys(Clock::time_point deadline);
+  bool TrapReady() const;
   void TakeKey(const KeyEvent& key);
   void WaitUntil(Clock::time_point time);
   KeyEvent WaitForKey();
@@ -128,6 +130,7 @@ class Console {
   std::array<TrapSlot, kLastTrapSlot - kFirstTrapSlot + 1> slots_{};
   std::deque<KeyEvent> buffer_;
   bool in_error_report_ = false;
+  bool overflowed_ = false;
 };
 
 }  // namespace kelvor

@@ -28,7 +28,9 @@ std::string_view ErrorMessage(int number) {
 ProgramError::ProgramError(int number, std::source_location where)
     : std::runtime_error(std::string(ErrorMessage(number))), number_(number), where_(where) {}
 
-void RaiseError(int number, std::source_location where) { throw ProgramError(number, where); }
+void RaiseError(int number, std::source_location where) {
+  throw ProgramError(number, where);
+}
 
 ErrorAddress AddressOf(const std::source_location& where) {
   // The segment names the source file: a 16-bit FNV-1a hash of its name

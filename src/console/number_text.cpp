@@ -11,7 +11,9 @@ bool IsBlank(char c, BlanksInside blanks) {
   return blanks == BlanksInside::Ignored && (c == ' ' || c == '\t' || c == '\n');
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::optional<ScannedNumber> ScanRadix(std::string_view text, std::size_t at, int radix,
                                        bool negative) {
@@ -69,8 +71,8 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, BlanksInside blan
 
   std::size_t after = end;
   int exponent = 0;
-  if (after < text.size() && (text[after] == 'E' || text[after] == 'e' || text[after] == 'D' ||
-                              text[after] == 'd')) {
+  if (after < text.size() &&
+      (text[after] == 'E' || text[after] == 'e' || text[after] == 'D' || text[after] == 'd')) {
     std::size_t e = after + 1;
     bool exponent_negative = false;
     if (e < text.size() && (text[e] == '+' || text[e] == '-')) {

@@ -43,12 +43,18 @@ constexpr std::array<LayoutKey, 95> kPrintable = {{
 
 std::optional<KeyEvent> KeyForCharacter(std::uint8_t character) {
   switch (character) {
-    case 8: return KeyEvent{scan::kBackspace, 0, 8};
-    case 9: return KeyEvent{scan::kTab, 0, 9};
-    case 13: return KeyEvent{scan::kEnter, 0, 13};
-    case 27: return KeyEvent{scan::kEsc, 0, 27};
-    case 127: return KeyEvent{scan::kBackspace, kCtrlBit, 127};
-    default: break;
+    case 8:
+      return KeyEvent{scan::kBackspace, 0, 8};
+    case 9:
+      return KeyEvent{scan::kTab, 0, 9};
+    case 13:
+      return KeyEvent{scan::kEnter, 0, 13};
+    case 27:
+      return KeyEvent{scan::kEsc, 0, 27};
+    case 127:
+      return KeyEvent{scan::kBackspace, kCtrlBit, 127};
+    default:
+      break;
   }
   if (character >= 32 && character < 127) {
     const LayoutKey key = kPrintable[character - 32];

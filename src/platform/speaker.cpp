@@ -14,6 +14,8 @@ void Speaker::StartTone(int frequency, int ticks) {
   quiet_at_ = terminal_.Now() + TicksToDuration(ticks);
 }
 
-void Speaker::Stop() { quiet_at_ = terminal_.Now(); }
+void Speaker::Stop() {
+  quiet_at_ = terminal_.Now();
+}
 
 }  // namespace kelvor

@@ -11,8 +11,19 @@ std::string Rule(char left, char right) {
 }
 }  // namespace
 
-std::string BoxTop() { return Rule('\xD6', '\xB7'); }
-std::string BoxBottom() { return Rule('\xD3', '\xBD'); }
+std::string BoxTop() {
+  return Rule('\xD6', '\xB7');
+}
+std::string BoxBottom() {
+  return Rule('\xD3', '\xBD');
+}
+
+void PrintAt(Console& console, int row, int column, int colour, std::string_view text,
+             LineEnd line_end) {
+  console.MoveCursor(row, column);
+  console.SetColour(colour);
+  console.PrintText(text, line_end);
+}
 
 void DisableMenuTraps(Console& console) {
   for (int slot = 15; slot <= 18; ++slot) console.DisableTrap(slot);

@@ -25,6 +25,11 @@ struct Program {
 std::string BoxTop();
 std::string BoxBottom();
 
+// Moves to (row, column), sets the foreground and prints: one row of the
+// screens' layout tables.
+void PrintAt(Console& console, int row, int column, int colour, std::string_view text,
+             LineEnd line_end = LineEnd::Yes);
+
 // Runs one step with the error trap armed: an error it raises sets ErrorFlag
 // to -1 and the step has no further effect. Breaks and ends pass through.
 template <typename Step>

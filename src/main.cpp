@@ -1,0 +1,31 @@
+// kelvor: builds the platform (terminal, DOS drives) and hands it to the shell.
+#include <iostream>
+
+#include "platform/curses_terminal.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/interrupt_services.h"
+#include "platform/process.h"
+#include "shell/run_program.h"
+
+int main(int argc, char** argv) {
+  using namespace kelvor;
+  std::string problem;
+  std::unique_ptr<Terminal> terminal = OpenCursesTerminal(problem);
+  if (!terminal) {
+    std::cerr << "kelvor: " << problem << '\n';
+    return 1;
+  }
+  dos::Dos dos(dos::RealHostFileSystem(), dos::DriveSettingsFromEnvironment(),
+               dos::HostWorkingDirectory());
+  dos::DosInterrupts interrupts(dos);
+  Console console(*terminal);
+  TextFiles files(dos);
+  Program program{console, files, interrupts};
+
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const ProgramOutcome outcome = RunProgram(program, CommandLineText(arguments));
+  terminal->Restore();
+  if (!outcome.report_line.empty()) std::cerr << outcome.report_line << '\n';
+  if (outcome.signal != 0) EndBySignal(outcome.signal);
+  return outcome.exit_status;
+}

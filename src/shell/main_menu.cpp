@@ -1,0 +1,55 @@
+#include "chooser/pick_config_file.h"
+#include "conference/add_paths.h"
+#include "config/create_configuration.h"
+#include "shell/screens.h"
+
+namespace kelvor {
+namespace {
+
+void MenuEntry(Console& console, int row, std::string_view key, std::string_view text) {
+  PrintAt(console, row, 23, 12, key, LineEnd::No);
+  console.SetColour(11);
+  console.PrintText(text, LineEnd::Yes);
+}
+
+}  // namespace
+
+void MainMenu(Program& program) {
+  Console& console = program.console;
+  console.SetTextWindow(1, 24);
+  console.ClearWindow();
+
+  PrintAt(console, 3, 4, 9, BoxTop());
+  PrintAt(console, 17, 4, 9, BoxBottom());
+  PrintAt(console, 4, 23, 15, "Quibendorf Pro Configuration Editor");
+  MenuEntry(console, 7, "1 ->  ", "Create a new Configuration");
+  MenuEntry(console, 9, "* ->  ", "Edit an existing Configuration");
+  MenuEntry(console, 11, "3 ->  ", "Add Path's only");
+  MenuEntry(console, 13, "4 ->  ", "Exit to Dos");
+  PrintAt(console, 15, 23, 10, "Enter Selection: ", LineEnd::No);
+  console.SetColour(14);
+
+  for (int slot = 15; slot <= 18; ++slot) {
+    console.DefineTrapKey(slot, 0, slot - 13);  // scan codes 2-5: keys 1-4
+    console.EnableTrap(slot);
+  }
+  // Each operation ends by drawing the menu afresh. The handler returns after
+  // that, so the menu loop does not grow with the operations it runs.
+  console.SetTrapHandler(15, [&program] {
+    CreateConfiguration(program);
+    MainMenu(program);
+  });
+  console.SetTrapHandler(16, [&program] { MainMenu(program); });
+  console.SetTrapHandler(17, [&program] {
+    AddPaths(program);
+    MainMenu(program);
+  });
+  console.SetTrapHandler(18, [&program] { ExitToDos(program); });
+}
+
+void ExitToDos(Program& program) {
+  program.console.SetTextWindow(1, 25);
+  program.console.EndProgram();
+}
+
+}  // namespace kelvor

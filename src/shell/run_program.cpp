@@ -1,0 +1,99 @@
+#include "shell/run_program.h"
+
+#include <cstdio>
+
+#include "shell/cnames_location.h"
+#include "shell/screens.h"
+
+namespace kelvor {
+namespace {
+
+// Files are closed on every way out; a failure while closing cannot be
+// reported any more and must not hide the first one.
+void CloseFilesQuietly(TextFiles& files) {
+  try {
+    files.CloseAllFiles();
+  } catch (const ProgramError&) {
+  }
+}
+
+void RunInteractive(Program& program) {
+  ShowTitleScreen(program);
+  MainMenu(program);
+  for (;;) {
+    program.console.CheckTraps();
+    program.console.WaitForTrap();
+  }
+}
+
+// Steps shared by the error report and the break: close the files, wait for
+// a key when a person is at the keyboard, give the screen back.
+void EndAfterReport(Program& program) {
+  Console& console = program.console;
+  CloseFilesQuietly(program.files);
+  Terminal& terminal = console.GetTerminal();
+  if (!terminal.InputRedirected() && !terminal.OutputRedirected()) {
+    console.PrintText("", LineEnd::Yes);
+    console.PrintText("Hit any key to return to system", LineEnd::No);
+    try {
+      console.WaitForAnyKeyDiscardingTypeAhead();
+    } catch (const SignalReceived&) {
+    }
+    console.PrintText("", LineEnd::Yes);
+  }
+  console.RestoreStartupScreen();
+}
+
+}  // namespace
+
+std::string CommandLineText(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) text.push_back(' ');
+    text += arguments[i];
+  }
+  const std::size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string ErrorReportLine(int number, const ErrorAddress& address) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%04X:%04X", address.segment, address.offset);
+  return std::string(ErrorMessage(number)) + " in line 0 of module KELVOR   at address " + hex;
+}
+
+ProgramOutcome RunProgram(Program& program, std::string_view command_line) {
+  Console& console = program.console;
+  try {
+    if (command_line == "INIT") {
+      SetupCnamesLocation(program);
+      console.EndProgram();
+    }
+    program.ConfigFileName = command_line.empty() ? "CATLOG.CFG" : std::string(command_line);
+    RunInteractive(program);
+  } catch (const ProgramEnded&) {
+    CloseFilesQuietly(program.files);
+    console.RestoreStartupScreen();
+    return {};
+  } catch (const ProgramError& failure) {
+    const std::string line = ErrorReportLine(failure.Number(), AddressOf(failure.Where()));
+    console.PrintText("", LineEnd::Yes);
+    console.PrintText(line, LineEnd::Yes);
+    EndAfterReport(program);
+    return {1, line, 0};
+  } catch (const BreakRequested&) {
+    console.PrintText("*Break*", LineEnd::Yes);
+    EndAfterReport(program);
+    return {1, "*Break*", 0};
+  } catch (const SignalReceived& received) {
+    CloseFilesQuietly(program.files);
+    return {1, "", received.signal};
+  }
+  return {};
+}
+
+}  // namespace kelvor

@@ -1,0 +1,35 @@
+// Start-up and every way the program ends: the normal end, the error report,
+// the break and a signal.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/program/program.h"
+
+namespace kelvor {
+
+// The command-line text: the arguments joined by single blanks, leading
+// blanks dropped, a to z capitalised, trailing blanks kept.
+std::string CommandLineText(const std::vector<std::string>& arguments);
+
+struct ProgramOutcome {
+  int exit_status = 0;
+  // The error report's line (or "*Break*"), to repeat on stderr once the
+  // terminal is given back; empty after a normal end.
+  std::string report_line;
+  // A signal that ended the program, or 0.
+  int signal = 0;
+};
+
+// Runs the program on `command_line` to its end. Files are closed and the
+// start-up screen restored on every way out; the terminal itself is the
+// caller's to give back.
+ProgramOutcome RunProgram(Program& program, std::string_view command_line);
+
+// The report line for an error: message, " in line 0 of module KELVOR   at
+// address " and the two hexadecimal groups.
+std::string ErrorReportLine(int number, const ErrorAddress& address);
+
+}  // namespace kelvor
