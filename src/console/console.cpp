@@ -256,7 +256,7 @@ void Console::CheckTraps() {
   }
 }
 
-void Console::TakeKey(const KeyEvent& key) {
+void Console::TakeKey(const KeyEvent& key, std::size_t buffer_limit) {
   if (!in_error_report_) {
     if (key.character == 3) {  // Ctrl+C: the break key
       buffer_.clear();
@@ -273,7 +273,7 @@ void Console::TakeKey(const KeyEvent& key) {
       return;
     }
   }
-  if (buffer_.size() >= kKeyboardBufferSize) {
+  if (buffer_.size() >= buffer_limit) {
     // The PC beeps at a full keyboard buffer and drops the key; a flood of
     // keys rings once per batch, not once per key.
     overflowed_ = true;
@@ -282,17 +282,18 @@ void Console::TakeKey(const KeyEvent& key) {
   buffer_.push_back(key);
 }
 
-void Console::PumpKeys(Clock::time_point deadline) {
+void Console::PumpKeys(Clock::time_point deadline, Reader reader) {
   std::vector<KeyEvent> keys;
   terminal_.WaitForKeys(deadline, keys);
   if (const int signal = terminal_.PendingSignal(); signal != 0) throw SignalReceived{signal};
   overflowed_ = false;
-  for (const KeyEvent& key : keys) TakeKey(key);
+  const std::size_t limit = reader == Reader::Reading ? kReadingBufferSize : kKeyboardBufferSize;
+  for (const KeyEvent& key : keys) TakeKey(key, limit);
   if (overflowed_) terminal_.Bell();
 }
 
 std::string Console::ReadKeyNoWait() {
-  if (buffer_.empty()) PumpKeys(terminal_.Now());
+  if (buffer_.empty()) PumpKeys(terminal_.Now(), Reader::Reading);
   if (buffer_.empty()) return {};
   const KeyEvent key = buffer_.front();
   buffer_.pop_front();
@@ -309,7 +310,7 @@ bool Console::TrapReady() const {
 void Console::WaitForInput() {
   while (buffer_.empty() && !TrapReady()) {
     Present();
-    PumpKeys(Clock::time_point::max());
+    PumpKeys(Clock::time_point::max(), Reader::Reading);
   }
 }
 
@@ -323,7 +324,7 @@ void Console::WaitForTrap() {
 KeyEvent Console::WaitForKey() {
   while (buffer_.empty()) {
     Present();
-    PumpKeys(Clock::time_point::max());
+    PumpKeys(Clock::time_point::max(), Reader::Reading);
   }
   const KeyEvent key = buffer_.front();
   buffer_.pop_front();

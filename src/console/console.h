@@ -20,6 +20,9 @@ namespace kelvor {
 inline constexpr int kFirstTrapSlot = 15;
 inline constexpr int kLastTrapSlot = 25;
 inline constexpr std::size_t kKeyboardBufferSize = 15;
+// Keys that reach a program already reading (a paste into a line entry) are
+// not typed ahead: they are all kept, up to this many.
+inline constexpr std::size_t kReadingBufferSize = 4096;
 inline constexpr std::size_t kMaxEntryLength = 255;
 
 enum class TrapState { Off, On, Stopped };
@@ -110,9 +113,10 @@ class Console {
   void SyncCursor();
   // Takes what the terminal has (waiting until `deadline`) and matches each
   // press against the traps.
-  void PumpKeys(Clock::time_point deadline);
+  enum class Reader { Waiting, Reading };
+  void PumpKeys(Clock::time_point deadline, Reader reader = Reader::Waiting);
   bool TrapReady() const;
-  void TakeKey(const KeyEvent& key);
+  void TakeKey(const KeyEvent& key, std::size_t buffer_limit);
   void WaitUntil(Clock::time_point time);
   KeyEvent WaitForKey();
   std::string EnterLine();
