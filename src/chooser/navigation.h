@@ -1,0 +1,37 @@
+// The chooser's keyboard loops: the file grid and the directory list, each
+// ending with the status that tells the chooser what to do next.
+#pragma once
+
+#include <string>
+
+#include "chooser/chooser_state.h"
+#include "console/console.h"
+#include "shell/program/program.h"
+
+namespace kelvor {
+
+// Key codes of the extended keys the chooser acts on.
+namespace key_code {
+inline constexpr short kHome = -71;
+inline constexpr short kUp = -72;
+inline constexpr short kLeft = -75;
+inline constexpr short kRight = -77;
+inline constexpr short kEnd = -79;
+inline constexpr short kDown = -80;
+inline constexpr short kTab = 9;
+inline constexpr short kEnter = 13;
+inline constexpr short kEsc = 27;
+}  // namespace key_code
+
+// The character code of an ordinary key, or minus the scan code of an
+// extended one. Waits (without spinning) until a key arrives.
+short ReadKeyCode(Console& console);
+
+// Digits and letters start a type-ahead search.
+bool IsTypeAheadKey(short code);
+
+// `result` holds the highlighted grid text, and on Chosen the full path.
+ChooserStatus FileGridLoop(Program& program, ChooserState& state, std::string& result);
+ChooserStatus DirectoryListLoop(Program& program, ChooserState& state);
+
+}  // namespace kelvor

@@ -1,0 +1,94 @@
+#include <string>
+
+#include "chooser/chooser_screen.h"
+#include "chooser/dos_services.h"
+#include "chooser/sort_names.h"
+
+namespace kelvor {
+
+namespace {
+
+void BuildFileGrid(ChooserState& state) {
+  int files = 0;
+  for (int slot = 0; slot < state.scan_count && files < kFileNameSlots; ++slot) {
+    if (state.scan.kinds[slot] != kFileKind) continue;
+    std::string name = state.scan.names[slot];
+    if (!state.scan.extensions[slot].empty()) name += "." + state.scan.extensions[slot];
+    state.file_names[files++] = std::move(name);
+  }
+  state.no_files = true;
+  if (files == 0) return;
+
+  SortNames(state.file_names, 0, files - 1);
+  for (int k = 0; k < files && k < kGridColumns * kGridRows; ++k) {
+    state.file_grid[k / kGridRows][k % kGridRows] = state.file_names[k];
+    state.last_file_column = k / kGridRows;
+    state.last_file_row = k % kGridRows;
+  }
+  state.no_files = false;
+}
+
+void BuildDirectoryList(Program& program, ChooserState& state) {
+  int entries = 0;
+  auto add = [&](std::string entry) {
+    // A directory with more subdirectories than the list holds shows the
+    // first ones in scan order.
+    if (entries < kDirectoryListSlots) state.directory_list[entries++] = std::move(entry);
+  };
+  if (!state.AtRoot()) add("..");
+  const short drives = CountDrives(program.interrupts);
+  for (int i = 0; i < drives; ++i) {
+    add(std::string("[-") + static_cast<char>('A' + i) + "-]");
+  }
+  for (int slot = 0; slot < state.scan_count; ++slot) {
+    if (state.scan.kinds[slot] == kDirectoryKind) add(state.scan.names[slot]);
+  }
+  SortNames(state.directory_list, 0, entries - 1);
+  state.directory_last = entries - 1;
+}
+
+}  // namespace
+
+void RefreshListing(Program& program, ChooserState& state) {
+  Console& console = program.console;
+  for (auto& grid_column : state.file_grid) grid_column.fill({});
+  state.directory_list.fill({});
+  state.directory_last = -1;
+  state.file_restore = false;
+  state.directory_restore = false;
+  state.listing_drive = CurrentDriveLetter(program.interrupts);
+
+  program.ErrorFlag = 0;
+  ErrorTrap(program, [&] { program.files.ChangeDirectory(state.target_path); });
+  const bool changed = program.ErrorFlag == 0;
+  if (changed) state.listing_directory = CurrentDirectory(program.interrupts);
+
+  state.listed_pattern = state.ListedPath(state.pattern);
+  console.MoveCursor(5, 5);
+  console.PrintText(state.listed_pattern, LineEnd::No);
+  console.PrintText(std::string(static_cast<std::size_t>(79 - console.CursorColumn()), ' '),
+                    LineEnd::Yes);
+
+  if (!changed) {
+    state.scan_count = 0;
+    ShowDriveError(console);
+  } else {
+    short failed = 0;
+    ScanDirectory(program.interrupts, state.scan, state.scan_count, state.listed_pattern, failed);
+  }
+
+  BuildFileGrid(state);
+  BuildDirectoryList(program, state);
+
+  state.file_top = 0;
+  state.directory_top = 0;
+  DrawFileGrid(console, state);
+  DrawDirectoryList(console, state);
+
+  console.MoveCursor(3, 19);
+  console.PrintText(std::string(12, ' '), LineEnd::Yes);
+  console.MoveCursor(3, 19);
+  console.PrintText(state.GridText(0, 0), LineEnd::Yes);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,44 @@
+// One directory scan through find first / find next: the names, extensions
+// and kinds of the entries that match a pattern, in the order DOS gives them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/interrupt.h"
+
+namespace kelvor {
+
+inline constexpr int kScanSlots = 401;
+
+inline constexpr short kFileKind = 0;
+inline constexpr short kDirectoryKind = 1;
+
+// Three parallel columns, filled from slot 0.
+struct ScanEntry {
+  std::array<std::string, kScanSlots> names;
+  std::array<std::string, kScanSlots> extensions;
+  std::array<short, kScanSlots> kinds{};
+};
+
+// The 43-byte disk transfer area that find first and find next fill.
+namespace find_record {
+inline constexpr std::size_t kSize = 43;
+inline constexpr std::size_t kAttributeWord = 20;  // reserved byte 20, attribute at 21
+inline constexpr std::size_t kTime = 22;
+inline constexpr std::size_t kDate = 24;
+inline constexpr std::size_t kSizeLow = 26;
+inline constexpr std::size_t kSizeHigh = 28;
+inline constexpr std::size_t kName = 30;
+inline constexpr std::size_t kNameSize = 13;
+}  // namespace find_record
+
+// Fills the table from slot 0 and sets count. flag is -1 when find first
+// failed, else 0. A directory holding more than the table's slots gives the
+// first entries that fit, in scan order.
+void ScanDirectory(dos::InterruptService& interrupts, ScanEntry& table, short& count,
+                   std::string_view pattern, short& flag);
+
+}  // namespace kelvor
