@@ -1,0 +1,57 @@
+#include "config/create_configuration.h"
+
+#include "config/config_layout.h"
+#include "config/configuration_fields.h"
+
+namespace kelvor {
+namespace {
+
+void DrawEditorHeader(Console& console) {
+  PrintAt(console, 1, 4, 13, BoxTop());
+  PrintAt(console, 2, 15, 10, "Quibendorf Professional CFG Editor", LineEnd::No);
+  PrintAt(console, 2, 49, 14, " - ", LineEnd::No);
+  PrintAt(console, 2, 52, 11, "April 6, 1993");
+  PrintAt(console, 3, 1, 9, "              Written By: Ardel Vostrikan ", LineEnd::No);
+  PrintAt(console, 3, 43, 14, "- ", LineEnd::No);
+  PrintAt(console, 3, 45, 15, "Torvi Software Design");
+  PrintAt(console, 4, 4, 13, BoxBottom());
+}
+
+std::string InCapitals(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+void CreateConfiguration(Program& program) {
+  Console& console = program.console;
+  DisableMenuTraps(console);
+  console.ClearWindow();
+  DrawEditorHeader(console);
+
+  console.SetTextWindow(6, 22);
+  console.SetColour(12);
+  console.PrintText(
+      "This will destroy " + program.ConfigFileName + " if it already exists, continue",
+      LineEnd::No);
+  if (InCapitals(console.PromptText("")) == "N") {
+    console.SetTextWindow(1, 25);
+    return;
+  }
+
+  // The new content goes to a scratch file beside the old one and replaces
+  // it only once complete: a break or a failure during the questions leaves
+  // the old file as it was. Opening it here still fails at once for a name
+  // that cannot be written.
+  program.files.OpenReplacement(1, program.ConfigFileName);
+  AskConfigurationFields(program);
+  console.SetTextWindow(1, 25);
+  for (const std::string_view line : NewFileTrailer())
+    program.files.WriteText(1, line, LineEnd::Yes);
+  program.files.CommitReplacement(1);
+}
+
+}  // namespace kelvor
