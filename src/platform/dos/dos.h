@@ -1,0 +1,205 @@
+// MS-DOS on host directories: drive letters mounted on host directories, one
+// current directory per drive, DOS paths and 8.3 short names resolved to host
+// names, find-first style listings, and file handles with DOS errors. The
+// text files and the int 21h services are built on this.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/host_file_system.h"
+
+namespace kelvor::dos {
+
+inline constexpr int kDriveCount = 26;  // A to Z; drive numbers count from 0 = A
+
+// Drive letter -> host directory.
+struct DriveSettings {
+  std::map<char, std::string> mounts;
+};
+
+// KELVOR_DRIVE_<LETTER>=<host directory> for every letter set; C: is the host
+// root "/" when KELVOR_DRIVE_C is not set.
+DriveSettings DriveSettingsFromEnvironment();
+
+// The process's working directory on the host ("/" if it cannot be read).
+std::string HostWorkingDirectory();
+
+// Attribute bits as find-first reports them.
+namespace attribute {
+inline constexpr std::uint8_t kReadOnly = 0x01;
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+}  // namespace attribute
+
+struct DirectoryEntry {
+  std::string short_name;  // 8.3 in capitals: "NAME.EXT" or "NAME"; "." and ".."
+  std::uint8_t attributes = 0;
+  std::uint32_t size = 0;  // files only; capped at 4 GiB - 1
+  std::uint16_t time = 0;  // DOS packed time and date of the last change
+  std::uint16_t date = 0;
+  std::string host_name;  // the name on the host ("." and ".." for those)
+  std::string full_name;  // "C:\\DIR\\NAME.EXT": what Resolve gives for it
+};
+
+enum class EntryKind {
+  Missing,       // nothing of that name (yet): a new file would get it
+  File,          // a regular file (or a link to one)
+  Directory,     // a directory (or a link to one)
+  NulDevice,     // NUL: reads nothing, swallows writes
+  OtherDevice,   // CON, AUX, PRN, LPT1-3, COM1-4: every transfer fails
+  DanglingLink,  // a symbolic link to nothing
+  Special,       // a pipe, socket or device node of the host
+};
+
+struct ResolvedName {
+  // Not None when the name leads nowhere: BadName, PathNotFound (a directory
+  // on the way is missing or is a file), InvalidDrive, DriveNotReady.
+  DosError error = DosError::None;
+  EntryKind kind = EntryKind::Missing;
+  int drive = -1;  // -1 for a host path outside every drive
+  // "C:\\DIR\\NAME.EXT" in capitals (short names); outside every drive, the
+  // host path. Two names for the same file give the same full name.
+  std::string full_name;
+  std::string host_path;
+  std::vector<std::string> parts;  // host names below the drive's root
+};
+
+// How a file is opened. Nothing is ever emptied at the open: the caller
+// truncates when it means to.
+enum class OpenIntent {
+  ReadExisting,       // must exist
+  WriteOrCreate,      // write only; created when missing
+  ReadWriteOrCreate,  // read and write; created when missing
+};
+
+using Handle = int;
+
+struct OpenedFile {
+  Handle handle = -1;
+  std::string full_name;                // as ResolvedName::full_name
+  EntryKind kind = EntryKind::Missing;  // File, NulDevice or OtherDevice
+};
+
+class Dos {
+ public:
+  Dos(HostFileSystem& host, DriveSettings drives, std::string host_working_directory);
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  HostFileSystem& Host() { return host_; }
+
+  // --- Drives and directories ----------------------------------------------
+  int CurrentDrive() const { return current_drive_; }
+  // Makes a valid drive current (one without a disk too, as DOS does); false
+  // and nothing changed for a drive not in the map.
+  bool SelectDrive(int drive);
+  // The "number of logical drives" select disk reports: one past the last
+  // valid drive, at least 5.
+  int LastDriveCount() const;
+  // In the drive map: mounted, or A: and B:, which are there without a disk.
+  bool DriveValid(int drive) const;
+  // Mounted on a host directory.
+  bool DriveHasDisk(int drive) const;
+  // The host directory a drive is mounted on ("" without a disk).
+  std::string DriveRoot(int drive) const;
+  // "BBS\\LISTS" in short names, "" at the root (and for a drive without a
+  // disk or not valid).
+  std::string CurrentDirectory(int drive) const;
+  // Makes the path the current directory of its drive; the current drive
+  // stays. PathNotFound, AccessDenied, BadName, InvalidDrive, DriveNotReady;
+  // on failure nothing changes.
+  DosError ChangeDirectory(std::string_view path);
+
+  // --- Names ---------------------------------------------------------------
+  // A DOS path ("C:\\PCB\\MAIN\\CNAMES", "C:NAME", "\\ROOT\\NAME", "NAME",
+  // "\\" or "/", with \ or / between the parts) or a host absolute path
+  // ("/srv/bbs/cnames"), part by part: exact host name, else the same name
+  // in another case, else an 8.3 short name; a last part that matches
+  // nothing is a new name, kept as written. No wildcards here: * and ? are
+  // a bad name like " < > | and control characters.
+  ResolvedName Resolve(std::string_view name) const;
+
+  // The entries of a directory matching the last part of `pattern`
+  // ("C:\\BBS\\*.*"), in sorted host-name order ("." and ".." first outside
+  // the root). DOS matching on short names: name and extension separately,
+  // `*` fills the rest of its field, `?` one character (or none at the end).
+  // attribute_mask as int 21h 4Eh takes it: normal and read-only files
+  // always; hidden, system and directory entries only when their bit is in
+  // the mask. None with at least one entry; NoMoreFiles when nothing
+  // matches; PathNotFound, BadName, InvalidDrive, DriveNotReady.
+  DosError FindMatching(std::string_view pattern, std::uint8_t attribute_mask,
+                        std::vector<DirectoryEntry>& out) const;
+
+  // --- Files ---------------------------------------------------------------
+  // FileNotFound (ReadExisting of a missing file, a dangling link),
+  // PathNotFound, AccessDenied (a directory, read-only, a refused place, a
+  // dangling link or host special file for writing), TooManyOpenFiles,
+  // SharingViolation, BadName, InvalidDrive, DriveNotReady.
+  DosError Open(std::string_view name, OpenIntent intent, OpenedFile& out);
+  // A scratch file created exclusively in the directory of `target` (with
+  // the target's permission bits), for writing; the target must be a place
+  // the program could open for writing (errors as Open). CommitReplacement
+  // writes it to the disk (fsync), closes the handle and renames the scratch
+  // over the target; Close of an uncommitted replacement removes the
+  // scratch. For NUL and the other devices the device itself is opened.
+  DosError OpenReplacement(std::string_view target, OpenedFile& out);
+  DosError CommitReplacement(Handle handle);
+
+  // `got` bytes read; 0 at the end of the file. ReadFault, DeviceFault,
+  // AccessDenied (a handle opened for writing only), InvalidHandle.
+  DosError Read(Handle handle, char* buffer, std::size_t size, std::size_t& got);
+  // All of it or an error: DiskFull when the disk took fewer bytes (`written`
+  // says how many it took), WriteFault, DeviceFault, InvalidHandle.
+  DosError Write(Handle handle, const char* buffer, std::size_t size, std::size_t& written);
+  // Absolute byte offset from 0.
+  DosError Seek(Handle handle, std::uint32_t offset);
+  DosError Size(Handle handle, std::uint32_t& size);
+  DosError Truncate(Handle handle, std::uint32_t size);
+  DosError Close(Handle handle);
+  int OpenHandleCount() const;
+
+  // Deletes one file (no wildcards). FileNotFound (missing, a device),
+  // AccessDenied (read-only, a directory, a link to nothing, a refused
+  // place), PathNotFound.
+  DosError Delete(std::string_view name);
+
+ private:
+  struct Drive {
+    bool valid = false;
+    std::string root;                  // host directory; "" without a disk
+    std::vector<std::string> current;  // host names below the root
+  };
+  struct OpenHandle;
+
+  // The drive whose root holds a host path (the deepest), and how many of
+  // the path's names the root takes; -1 when none does.
+  int DriveHolding(const std::vector<std::string>& host_parts, std::size_t& root_length) const;
+  // Follows typed parts from `parts` below `root`; the last part is looked up
+  // and its kind set, a missing one kept as written.
+  DosError Walk(const std::string& root, std::vector<std::string>& parts,
+                const std::vector<std::string_view>& typed, bool host_absolute,
+                EntryKind& kind) const;
+  std::string FullNameOf(int drive, const std::vector<std::string>& parts, bool last_is_new) const;
+  EntryKind KindOf(const std::string& host_path) const;
+  bool ReadOnly(const std::string& host_path) const;
+  OpenHandle* Find(Handle handle);
+  Handle AddHandle(std::unique_ptr<OpenHandle> handle);
+
+  HostFileSystem& host_;
+  std::array<Drive, kDriveCount> drives_{};
+  int current_drive_ = 2;
+  std::vector<std::unique_ptr<OpenHandle>> handles_;
+};
+
+}  // namespace kelvor::dos

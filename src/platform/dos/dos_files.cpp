@@ -1,0 +1,283 @@
+// File handles: open, create, read, write, seek, close, delete, and the
+// replacement of a file through a scratch file beside it.
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/host_paths.h"
+#include "platform/dos/open_handle.h"
+
+namespace kelvor::dos {
+
+namespace {
+
+// The failure of an open, as DOS names it.
+DosError OpenFailure(int error_number, bool creating) {
+  switch (error_number) {
+    case ENOENT:
+      return creating ? DosError::PathNotFound : DosError::FileNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return DosError::TooManyOpenFiles;  // no room for the new entry
+    case EEXIST:
+      return DosError::AccessDenied;
+    default:
+      return FromErrno(error_number);
+  }
+}
+
+DosError KindRefusal(EntryKind kind, bool for_writing) {
+  switch (kind) {
+    case EntryKind::Directory:
+    case EntryKind::Special:
+      return DosError::AccessDenied;
+    case EntryKind::DanglingLink:
+      // Writing would create the link's target somewhere else.
+      return for_writing ? DosError::AccessDenied : DosError::FileNotFound;
+    case EntryKind::Missing:
+      return for_writing ? DosError::None : DosError::FileNotFound;
+    default:
+      return DosError::None;
+  }
+}
+
+std::string ParentOf(const std::string& host_path) {
+  const std::size_t slash = host_path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : host_path.substr(0, slash);
+}
+
+}  // namespace
+
+Dos::OpenHandle* Dos::Find(Handle handle) {
+  if (handle < 1 || handle > static_cast<Handle>(handles_.size())) return nullptr;
+  return handles_[static_cast<std::size_t>(handle - 1)].get();
+}
+
+Handle Dos::AddHandle(std::unique_ptr<OpenHandle> handle) {
+  for (std::size_t i = 0; i < handles_.size(); ++i) {
+    if (!handles_[i]) {
+      handles_[i] = std::move(handle);
+      return static_cast<Handle>(i + 1);
+    }
+  }
+  handles_.push_back(std::move(handle));
+  return static_cast<Handle>(handles_.size());
+}
+
+int Dos::OpenHandleCount() const {
+  int count = 0;
+  for (const auto& handle : handles_) count += handle ? 1 : 0;
+  return count;
+}
+
+DosError Dos::Open(std::string_view name, OpenIntent intent, OpenedFile& out) {
+  out = OpenedFile{};
+  const ResolvedName resolved = Resolve(name);
+  if (resolved.error != DosError::None) return resolved.error;
+  const bool for_writing = intent != OpenIntent::ReadExisting;
+  auto handle = std::make_unique<OpenHandle>();
+  handle->kind = resolved.kind;
+  handle->readable = intent != OpenIntent::WriteOrCreate;
+  handle->writable = for_writing;
+  if (resolved.kind != EntryKind::NulDevice && resolved.kind != EntryKind::OtherDevice) {
+    if (const DosError refusal = KindRefusal(resolved.kind, for_writing); refusal != DosError::None)
+      return refusal;
+    if (for_writing && resolved.kind == EntryKind::File && ReadOnly(resolved.host_path))
+      return DosError::AccessDenied;
+    unsigned flags = intent == OpenIntent::ReadExisting    ? host_open::kRead
+                     : intent == OpenIntent::WriteOrCreate ? host_open::kWrite
+                                                           : host_open::kRead | host_open::kWrite;
+    const bool creating = resolved.kind == EntryKind::Missing;
+    // A new file is made exclusively: a link planted under its name is not followed.
+    if (creating) flags |= host_open::kCreate | host_open::kExclusive;
+    const int fd = host_.Open(resolved.host_path, flags, 0666);
+    if (fd < 0) return OpenFailure(-fd, creating);
+    handle->fd = fd;
+    handle->kind = EntryKind::File;
+  }
+  out.kind = handle->kind;
+  out.full_name = resolved.full_name;
+  out.handle = AddHandle(std::move(handle));
+  return DosError::None;
+}
+
+DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
+  out = OpenedFile{};
+  const ResolvedName resolved = Resolve(target);
+  if (resolved.error != DosError::None) return resolved.error;
+  if (resolved.kind == EntryKind::NulDevice || resolved.kind == EntryKind::OtherDevice)
+    return Open(target, OpenIntent::WriteOrCreate, out);
+  if (const DosError refusal = KindRefusal(resolved.kind, true); refusal != DosError::None)
+    return refusal;
+
+  std::string target_path = resolved.host_path;
+  bool keep_mode = false;
+  HostStatus status;
+  if (resolved.kind == EntryKind::File) {
+    if (ReadOnly(resolved.host_path)) return DosError::AccessDenied;
+    // Replace what a link points at, not the link.
+    std::string real;
+    if (host_.RealPath(resolved.host_path, real) == 0) target_path = real;
+    keep_mode = host_.Status(target_path, status) == 0;
+  } else {
+    HostStatus directory;
+    if (host_.Status(ParentOf(target_path), directory) != 0) return DosError::PathNotFound;
+  }
+
+  std::random_device random;
+  const std::string directory = ParentOf(target_path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random()));
+    const std::string scratch = JoinHostPath(directory, {std::string(".kelvor-") + tag + ".$$$"});
+    const int fd =
+        host_.Open(scratch, host_open::kWrite | host_open::kCreate | host_open::kExclusive, 0666);
+    if (fd == -EEXIST) continue;
+    if (fd < 0) return OpenFailure(-fd, true);
+    if (keep_mode) {
+      if (const int result = host_.SetMode(fd, status.mode); result < 0) {
+        host_.Close(fd);
+        host_.Remove(scratch);
+        return FromErrno(-result);
+      }
+    }
+    auto handle = std::make_unique<OpenHandle>();
+    handle->fd = fd;
+    handle->writable = true;
+    handle->scratch_path = scratch;
+    handle->target_path = target_path;
+    out.kind = EntryKind::File;
+    out.full_name = resolved.full_name;
+    out.handle = AddHandle(std::move(handle));
+    return DosError::None;
+  }
+  return DosError::TooManyOpenFiles;
+}
+
+DosError Dos::CommitReplacement(Handle handle) {
+  OpenHandle* open = Find(handle);
+  if (open == nullptr) return DosError::InvalidHandle;
+  if (open->scratch_path.empty()) return Close(handle);
+  if (const int result = host_.Sync(open->fd); result < 0) {
+    Close(handle);
+    return FromErrno(-result) == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+  }
+  const std::string scratch = open->scratch_path;
+  const std::string target = open->target_path;
+  const int closed = host_.Close(open->fd);
+  handles_[static_cast<std::size_t>(handle - 1)].reset();
+  if (closed < 0) {
+    host_.Remove(scratch);
+    return FromErrno(-closed) == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+  }
+  if (const int result = host_.Rename(scratch, target); result < 0) {
+    host_.Remove(scratch);
+    return FromErrno(-result);
+  }
+  return DosError::None;
+}
+
+DosError Dos::Read(Handle handle, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  OpenHandle* open = Find(handle);
+  if (open == nullptr) return DosError::InvalidHandle;
+  if (!open->readable) return DosError::AccessDenied;
+  if (open->kind == EntryKind::NulDevice) return DosError::None;
+  if (open->kind == EntryKind::OtherDevice) return DosError::DeviceFault;
+  const std::int64_t result = host_.Read(open->fd, buffer, size);
+  if (result < 0) return DosError::ReadFault;
+  got = static_cast<std::size_t>(result);
+  return DosError::None;
+}
+
+DosError Dos::Write(Handle handle, const char* buffer, std::size_t size, std::size_t& written) {
+  written = 0;
+  OpenHandle* open = Find(handle);
+  if (open == nullptr) return DosError::InvalidHandle;
+  if (!open->writable) return DosError::AccessDenied;
+  if (open->kind == EntryKind::NulDevice) {
+    written = size;
+    return DosError::None;
+  }
+  if (open->kind == EntryKind::OtherDevice) return DosError::DeviceFault;
+  while (written < size) {
+    const std::int64_t result = host_.Write(open->fd, buffer + written, size - written);
+    if (result == 0) return DosError::DiskFull;
+    if (result < 0) {
+      const DosError error = FromErrno(static_cast<int>(-result));
+      return error == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+    }
+    written += static_cast<std::size_t>(result);
+  }
+  return DosError::None;
+}
+
+DosError Dos::Seek(Handle handle, std::uint32_t offset) {
+  OpenHandle* open = Find(handle);
+  if (open == nullptr) return DosError::InvalidHandle;
+  if (open->fd < 0) return DosError::None;
+  return host_.Seek(open->fd, offset) < 0 ? DosError::AccessDenied : DosError::None;
+}
+
+DosError Dos::Size(Handle handle, std::uint32_t& size) {
+  size = 0;
+  OpenHandle* open = Find(handle);
+  if (open == nullptr) return DosError::InvalidHandle;
+  if (open->fd < 0) return DosError::None;
+  HostStatus status;
+  if (const int result = host_.FileStatus(open->fd, status); result < 0) return FromErrno(-result);
+  size = static_cast<std::uint32_t>(std::min<std::uint64_t>(status.size, 0xFFFFFFFFu));
+  return DosError::None;
+}
+
+DosError Dos::Truncate(Handle handle, std::uint32_t size) {
+  OpenHandle* open = Find(handle);
+  if (open == nullptr) return DosError::InvalidHandle;
+  if (open->fd < 0) return DosError::None;
+  if (const int result = host_.Truncate(open->fd, size); result < 0) {
+    const DosError error = FromErrno(-result);
+    return error == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+  }
+  return DosError::None;
+}
+
+DosError Dos::Close(Handle handle) {
+  OpenHandle* open = Find(handle);
+  if (open == nullptr) return DosError::InvalidHandle;
+  DosError error = DosError::None;
+  if (open->fd >= 0) {
+    if (const int result = host_.Close(open->fd); result < 0) {
+      error = FromErrno(-result) == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+    }
+  }
+  // An uncommitted replacement leaves the target as it was.
+  if (!open->scratch_path.empty()) host_.Remove(open->scratch_path);
+  handles_[static_cast<std::size_t>(handle - 1)].reset();
+  return error;
+}
+
+DosError Dos::Delete(std::string_view name) {
+  const ResolvedName resolved = Resolve(name);
+  if (resolved.error != DosError::None) return resolved.error;
+  switch (resolved.kind) {
+    case EntryKind::File:
+      break;
+    case EntryKind::Directory:
+    case EntryKind::DanglingLink:
+    case EntryKind::Special:
+      return DosError::AccessDenied;
+    default:
+      return DosError::FileNotFound;
+  }
+  if (ReadOnly(resolved.host_path)) return DosError::AccessDenied;
+  if (const int result = host_.Remove(resolved.host_path); result < 0) {
+    const DosError error = FromErrno(-result);
+    return error == DosError::FileNotFound || error == DosError::PathNotFound
+               ? error
+               : DosError::AccessDenied;
+  }
+  return DosError::None;
+}
+
+}  // namespace kelvor::dos

@@ -1,0 +1,133 @@
+#include "platform/dos/host_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace kelvor::dos {
+namespace {
+
+void Fill(const struct stat& host, HostStatus& status) {
+  if (S_ISREG(host.st_mode)) {
+    status.type = HostEntryType::Regular;
+  } else if (S_ISDIR(host.st_mode)) {
+    status.type = HostEntryType::Directory;
+  } else if (S_ISLNK(host.st_mode)) {
+    status.type = HostEntryType::SymbolicLink;
+  } else {
+    status.type = HostEntryType::Other;
+  }
+  status.size = static_cast<std::uint64_t>(host.st_size);
+  status.mode = static_cast<std::uint32_t>(host.st_mode & 07777);
+  status.modified = static_cast<std::int64_t>(host.st_mtime);
+  status.device = static_cast<std::uint64_t>(host.st_dev);
+  status.inode = static_cast<std::uint64_t>(host.st_ino);
+}
+
+int Result(int value) {
+  return value < 0 ? -errno : value;
+}
+
+class PosixFileSystem : public HostFileSystem {
+ public:
+  int Open(const std::string& path, unsigned flags, std::uint32_t mode) override {
+    int host_flags = O_CLOEXEC;
+    const bool read = (flags & host_open::kRead) != 0;
+    const bool write = (flags & host_open::kWrite) != 0;
+    host_flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+    if ((flags & host_open::kCreate) != 0) host_flags |= O_CREAT;
+    if ((flags & host_open::kExclusive) != 0) host_flags |= O_EXCL;
+    // A FIFO must not block the program at the open.
+    host_flags |= O_NONBLOCK;
+    int fd;
+    do {
+      fd = ::open(path.c_str(), host_flags, static_cast<mode_t>(mode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -errno;
+    const int status_flags = ::fcntl(fd, F_GETFL);
+    if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
+    return fd;
+  }
+  std::int64_t Read(int fd, void* buffer, std::size_t size) override {
+    ssize_t got;
+    do {
+      got = ::read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got < 0 ? -errno : got;
+  }
+  std::int64_t Write(int fd, const void* buffer, std::size_t size) override {
+    ssize_t put;
+    do {
+      put = ::write(fd, buffer, size);
+    } while (put < 0 && errno == EINTR);
+    return put < 0 ? -errno : put;
+  }
+  std::int64_t Seek(int fd, std::int64_t offset) override {
+    const off_t at = ::lseek(fd, static_cast<off_t>(offset), SEEK_SET);
+    return at < 0 ? -errno : static_cast<std::int64_t>(at);
+  }
+  int Truncate(int fd, std::int64_t size) override {
+    return Result(::ftruncate(fd, static_cast<off_t>(size)));
+  }
+  int Sync(int fd) override { return Result(::fsync(fd)); }
+  int Close(int fd) override { return Result(::close(fd)); }
+  int FileStatus(int fd, HostStatus& status) override {
+    struct stat host {};
+    if (::fstat(fd, &host) < 0) return -errno;
+    Fill(host, status);
+    return 0;
+  }
+  int SetMode(int fd, std::uint32_t mode) override {
+    return Result(::fchmod(fd, static_cast<mode_t>(mode)));
+  }
+  int Status(const std::string& path, HostStatus& status) override {
+    struct stat host {};
+    if (::stat(path.c_str(), &host) < 0) return -errno;
+    Fill(host, status);
+    return 0;
+  }
+  int LinkStatus(const std::string& path, HostStatus& status) override {
+    struct stat host {};
+    if (::lstat(path.c_str(), &host) < 0) return -errno;
+    Fill(host, status);
+    return 0;
+  }
+  int CanWrite(const std::string& path) override { return Result(::access(path.c_str(), W_OK)); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return Result(::rename(from.c_str(), to.c_str()));
+  }
+  int Remove(const std::string& path) override { return Result(::unlink(path.c_str())); }
+  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
+    names.clear();
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), &::closedir);
+    if (!directory) return -errno;
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory.get())) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+      errno = 0;
+    }
+    return errno != 0 ? -errno : 0;
+  }
+  int RealPath(const std::string& path, std::string& resolved) override {
+    std::unique_ptr<char, void (*)(void*)> result(::realpath(path.c_str(), nullptr), &std::free);
+    if (!result) return -errno;
+    resolved = result.get();
+    return 0;
+  }
+};
+
+}  // namespace
+
+HostFileSystem& RealHostFileSystem() {
+  static PosixFileSystem host;
+  return host;
+}
+
+}  // namespace kelvor::dos

@@ -1,0 +1,66 @@
+// The host file system as the DOS layer sees it: a few calls, each answering
+// with a result or a negative errno. Everything the layer does to the disk goes
+// through here, so a test can wrap it and make any call fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvor::dos {
+
+enum class HostEntryType { Regular, Directory, SymbolicLink, Other };
+
+struct HostStatus {
+  HostEntryType type = HostEntryType::Other;
+  std::uint64_t size = 0;
+  std::uint32_t mode = 0;     // permission bits (07777)
+  std::int64_t modified = 0;  // seconds since 1970
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// Flags of HostFileSystem::Open, combined with |.
+namespace host_open {
+inline constexpr unsigned kRead = 0x01;
+inline constexpr unsigned kWrite = 0x02;
+inline constexpr unsigned kCreate = 0x04;
+inline constexpr unsigned kExclusive = 0x08;  // with kCreate: fail if the name exists
+}  // namespace host_open
+
+class HostFileSystem {
+ public:
+  virtual ~HostFileSystem() = default;
+
+  // A file descriptor, or -errno.
+  virtual int Open(const std::string& path, unsigned flags, std::uint32_t mode) = 0;
+  // Bytes moved, or -errno.
+  virtual std::int64_t Read(int fd, void* buffer, std::size_t size) = 0;
+  virtual std::int64_t Write(int fd, const void* buffer, std::size_t size) = 0;
+  // Moves to an absolute offset; the new offset or -errno.
+  virtual std::int64_t Seek(int fd, std::int64_t offset) = 0;
+  // 0 or -errno from here on.
+  virtual int Truncate(int fd, std::int64_t size) = 0;
+  virtual int Sync(int fd) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int FileStatus(int fd, HostStatus& status) = 0;
+  virtual int SetMode(int fd, std::uint32_t mode) = 0;
+  // Follows symbolic links.
+  virtual int Status(const std::string& path, HostStatus& status) = 0;
+  // Does not follow a symbolic link at the end of the path.
+  virtual int LinkStatus(const std::string& path, HostStatus& status) = 0;
+  // Whether this process may write the entry (0) or not (-errno).
+  virtual int CanWrite(const std::string& path) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int Remove(const std::string& path) = 0;
+  // The names in a directory, "." and ".." left out, in no particular order.
+  virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+  // The absolute path with every symbolic link resolved.
+  virtual int RealPath(const std::string& path, std::string& resolved) = 0;
+};
+
+// The machine's own file system (POSIX calls).
+HostFileSystem& RealHostFileSystem();
+
+}  // namespace kelvor::dos

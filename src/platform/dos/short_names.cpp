@@ -1,0 +1,144 @@
+#include "platform/dos/short_names.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace kelvor::dos {
+namespace {
+
+char Capital(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The 11 bytes of a name in its FCB form: name padded to 8, extension to 3.
+using FcbName = std::array<char, 11>;
+
+FcbName FcbForm(std::string_view name, bool is_pattern) {
+  FcbName form;
+  form.fill(' ');
+  if (name == "." || name == "..") {
+    std::copy(name.begin(), name.end(), form.begin());
+    return form;
+  }
+  const std::size_t point = name.find('.');
+  const std::string_view base = name.substr(0, point);
+  const std::string_view extension =
+      point == std::string_view::npos ? std::string_view() : name.substr(point + 1);
+  auto fill_field = [&](std::string_view field, std::size_t start, std::size_t width) {
+    for (std::size_t i = 0; i < width && i < field.size(); ++i) {
+      if (is_pattern && field[i] == '*') {
+        std::fill(form.begin() + static_cast<long>(start + i),
+                  form.begin() + static_cast<long>(start + width), '?');
+        return;
+      }
+      form[start + i] = Capital(field[i]);
+    }
+  };
+  fill_field(base, 0, 8);
+  fill_field(extension, 8, 3);
+  return form;
+}
+
+bool IsAliasCharacter(char c) {
+  return IsShortNameCharacter(Capital(c));
+}
+
+std::string AliasCharacters(std::string_view text, std::size_t limit) {
+  std::string out;
+  for (char c : text) {
+    if (out.size() == limit) break;
+    if (IsAliasCharacter(c)) out.push_back(Capital(c));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Capitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Capital(c);
+  return out;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Capital(a[i]) != Capital(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsShortNameCharacter(char c) {
+  if (c >= 'A' && c <= 'Z') return true;
+  if (c >= '0' && c <= '9') return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+bool IsValidShortName(std::string_view name) {
+  const std::size_t point = name.find('.');
+  const std::string_view base = name.substr(0, point);
+  if (base.empty() || base.size() > 8) return false;
+  if (!std::all_of(base.begin(), base.end(), IsShortNameCharacter)) return false;
+  if (point == std::string_view::npos) return true;
+  const std::string_view extension = name.substr(point + 1);
+  if (extension.empty() || extension.size() > 3) return false;
+  return std::all_of(extension.begin(), extension.end(), IsShortNameCharacter);
+}
+
+bool HasForbiddenCharacter(std::string_view name) {
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (std::string_view("\"*?<>|").find(c) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool HasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_host_names) {
+  std::vector<std::string> short_names(sorted_host_names.size());
+  std::set<std::string> taken;
+  // Names that are short names already come first, so an alias never takes
+  // a name that a file has in its own right.
+  for (std::size_t i = 0; i < sorted_host_names.size(); ++i) {
+    const std::string capitals = Capitals(sorted_host_names[i]);
+    if (IsValidShortName(capitals) && taken.insert(capitals).second) short_names[i] = capitals;
+  }
+  for (std::size_t i = 0; i < sorted_host_names.size(); ++i) {
+    if (!short_names[i].empty()) continue;
+    std::string_view name = sorted_host_names[i];
+    while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+    const std::size_t point = name.rfind('.');
+    const std::string_view base_text = name.substr(0, point);
+    const std::string extension = point == std::string_view::npos
+                                      ? std::string()
+                                      : AliasCharacters(name.substr(point + 1), 3);
+    std::string base = AliasCharacters(base_text, 6);
+    if (base.empty()) base = "_";
+    for (int number = 1;; ++number) {
+      const std::string tail = "~" + std::to_string(number);
+      std::string alias = base.substr(0, std::min(base.size(), 8 - tail.size())) + tail;
+      if (!extension.empty()) alias += "." + extension;
+      if (taken.insert(alias).second) {
+        short_names[i] = alias;
+        break;
+      }
+    }
+  }
+  return short_names;
+}
+
+bool MatchesPattern(std::string_view short_name, std::string_view pattern) {
+  const FcbName name = FcbForm(short_name, false);
+  const FcbName wanted = FcbForm(pattern, true);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (wanted[i] != '?' && wanted[i] != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace kelvor::dos
