@@ -1,0 +1,102 @@
+#include "conference/conference_picker.h"
+
+#include "conference/conference_files.h"
+#include "conference/directory_entry.h"
+
+namespace kelvor {
+namespace {
+
+std::string InCapitals(std::string_view text) {
+  std::string capitals(text);
+  for (char& c : capitals) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return capitals;
+}
+
+struct ConferenceRecord {
+  std::string Name;
+  std::string DirListFile;
+};
+
+ConferenceRecord ReadConferenceRecord(TextFiles& files) {
+  ConferenceRecord record;
+  record.Name = files.ReadLine(kReaderFileNumber);
+  files.ReadLine(kReaderFileNumber);  // item 30: carried, never used
+  record.DirListFile = files.ReadLine(kReaderFileNumber);
+  return record;
+}
+
+// The position the answer names, or 0 when it names none (no number, one out
+// of the list, one beyond the integer range).
+int ChosenPosition(const PickerState& state, std::string_view answer) {
+  int number = 0;
+  try {
+    number = NumberFromText(answer);
+  } catch (const ProgramError& error) {
+    if (error.Number() != error::kOverflow) throw;
+    return 0;
+  }
+  return number >= 1 && number <= state.conference_count ? number : 0;
+}
+
+}  // namespace
+
+short NumberFromText(std::string_view text) {
+  return TextFiles::IntegerFieldValue(text);
+}
+
+void ShowConferencePages(PickerState& state) {
+  Console& console = state.program.console;
+  TextFiles& files = state.program.files;
+  while (files.AtEndOfFile(kReaderFileNumber) == 0) {
+    ++state.ShownNumber;
+    ++state.PageCount;
+    const ConferenceRecord record = ReadConferenceRecord(files);
+    console.PrintText(" ", LineEnd::No);
+    console.PrintInteger(state.ShownNumber, LineEnd::No);
+    console.PrintText("-> ", LineEnd::No);
+    console.PrintText(record.Name, LineEnd::Yes);
+    if (state.PageCount == kConferencesPerPage) {
+      state.PageCount = 0;
+      ChooseConference(state);
+    }
+  }
+  // The end-of-list prompt offers one last conference; any answer ends the
+  // picking.
+  ChooseConference(state);
+}
+
+void ChooseConference(PickerState& state) {
+  Console& console = state.program.console;
+  console.SetColour(15);
+  for (;;) {
+    const std::string answer = console.PromptText(kConferencePrompt);
+    if (InCapitals(answer) == "Y") break;
+    if (LookupConference(state, answer)) break;
+    console.Beep();
+  }
+  console.SetColour(7);
+}
+
+bool LookupConference(PickerState& state, std::string_view answer) {
+  const int position = ChosenPosition(state, answer);
+  if (position == 0) return false;
+
+  TextFiles& files = state.program.files;
+  files.CloseFile(kReaderFileNumber);
+  files.OpenFile(kReaderFileNumber, kConferenceListFile, FileMode::ForInput);
+  ConferenceRecord record;
+  for (int searched = 1; searched <= position && files.AtEndOfFile(kReaderFileNumber) == 0;
+       ++searched)
+    record = ReadConferenceRecord(files);
+  files.CloseFile(kReaderFileNumber);
+
+  AddDirectories(state.program, record.Name, record.DirListFile);
+
+  files.OpenFile(kReaderFileNumber, kConferenceListFile, FileMode::ForInput);
+  state.ShownNumber = 0;
+  return true;
+}
+
+}  // namespace kelvor
