@@ -1,0 +1,172 @@
+// What the disk may hold that a DOS disk never did: unreadable directories,
+// a vanished mount, names that are not 8.3, dangling links, pipes, and more
+// entries than the chooser's tables hold.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "chooser_fixture.h"
+#include "console/error.h"
+#include "refusing_host.h"
+
+namespace kelvor::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+RefusingHost& SharedRefusingHost() {
+  static RefusingHost host;
+  return host;
+}
+
+class UnreadableDirectory : public ChooserTest {
+ protected:
+  UnreadableDirectory() : ChooserTest(SharedRefusingHost()) {
+    SharedRefusingHost().refused = {"LOCKED"};
+  }
+  ~UnreadableDirectory() override { SharedRefusingHost().refused.clear(); }
+};
+
+TEST_F(UnreadableDirectory, GivesDriveErrorAndTheOperatorCanMoveOn) {
+  MakeFile("R.CFG");
+  MakeDirectory("LOCKED");
+  MakeDirectory("OPEN");
+  MakeFile("OPEN/O.CFG");
+  // LOCKED, OPEN, [-A-], [-B-], [-C-]: Enter on LOCKED.
+  Keys("\t\r");
+  RunUntilWaiting();
+  EXPECT_EQ(Text(25, 34, 11), "Drive Error");
+  EXPECT_EQ(PathLine(), "C:\\*.*");
+  EXPECT_EQ(GridColumn(0), Lines{});
+  EXPECT_EQ(DirectoryLines(), (Lines{"[-A-]", "[-B-]", "[-C-]"}));
+  EXPECT_EQ(DirectoryBar(), 0);
+
+  // [-C-] lists the root again; then OPEN can be entered and a file chosen.
+  Keys("\t\r<DD>\r<D>\r\t\r");
+  EXPECT_EQ(Run(), PickOutcome::Chosen);
+  EXPECT_EQ(program.ConfigFileName, "C:\\OPEN\\O.CFG");
+  EXPECT_EQ(CurrentDosPath(), "C:\\");
+}
+
+TEST_F(ChooserTest, VanishedMountGivesDriveErrorAndTheRestoreFailsAsAnError) {
+  MakeFiles("BBS", 2);
+  StartIn("BBS");
+  std::filesystem::remove_all(machine.root);
+  Keys("<D>");
+  RunUntilWaiting();
+  EXPECT_EQ(Text(25, 34, 11), "Drive Error");
+  EXPECT_EQ(GridColumn(0), Lines{});
+  EXPECT_EQ(DirectoryLines(), (Lines{"[-A-]", "[-B-]", "[-C-]"}));
+  EXPECT_EQ(DirectoryBar(), 1);
+
+  // Putting back a directory that is gone is an error like any other
+  // unguarded change of directory: the error report ends the program.
+  Keys("\x1b");
+  try {
+    PickConfigFile(program);
+    ADD_FAILURE() << "the restore succeeded";
+  } catch (const ProgramError& error) {
+    EXPECT_EQ(error.Number(), error::kPathNotFound);
+  }
+}
+
+TEST_F(ChooserTest, NamesThatAreNot83AreShownByTheirAliasAndChosenCorrectly) {
+  MakeFile("catlog.cfg");
+  MakeFile("my notes.cfg");
+  MakeDirectory("my long directory");
+  MakeFile("my long directory/inner file.cfg");
+  Keys("\t\r");
+  RunUntilWaiting();
+  EXPECT_EQ(PathLine(), "C:\\MYLONG~1\\*.*");
+  EXPECT_EQ(GridColumn(0), Lines{"INNERF~1.CFG"});
+
+  Keys("<D>");
+  RunUntilWaiting();
+  EXPECT_EQ(GridColumn(0), (Lines{"CATLOG.CFG", "MYNOTE~1.CFG"}));
+  EXPECT_EQ(NameField(), "MYNOTE~1.CFG");
+  EXPECT_EQ(DirectoryLines(), (Lines{"MYLONG~1", "[-A-]", "[-B-]", "[-C-]"}));
+
+  Keys("<D>\r");
+  EXPECT_EQ(Run(), PickOutcome::Chosen);
+  EXPECT_EQ(program.ConfigFileName, "C:\\MYNOTE~1.CFG");
+  const dos::ResolvedName resolved = machine.dos.Resolve(program.ConfigFileName);
+  EXPECT_EQ(resolved.kind, dos::EntryKind::File);
+  EXPECT_EQ(std::filesystem::path(resolved.host_path), machine.HostPath("my notes.cfg"));
+}
+
+TEST_F(ChooserTest, SubdirectoryNameLongerThanEightIsCutAndCannotBeEntered) {
+  MakeFile("A.CFG");
+  MakeDirectory("ARCHIVES.OLD");
+  MakeDirectory("LISTS");
+  MakeFile("LISTS/L.CFG");
+  Keys("\t\r");
+  RunUntilWaiting();
+  EXPECT_EQ(DirectoryLines(), (Lines{"ARCHIVES", "LISTS", "[-A-]", "[-B-]", "[-C-]"}));
+  EXPECT_EQ(Text(25, 34, 11), "Drive Error");
+  EXPECT_EQ(PathLine(), "C:\\*.*");
+
+  // The error stays after a later successful change into a subdirectory.
+  Keys("\t\r<D>\r");
+  RunUntilWaiting();
+  EXPECT_EQ(PathLine(), "C:\\LISTS\\*.*");
+  EXPECT_EQ(Text(25, 34, 11), "Drive Error");
+}
+
+TEST_F(ChooserTest, DanglingLinksAndPipesAreNeverListed) {
+  MakeFile("REAL.CFG");
+  std::filesystem::create_symlink(machine.HostPath("NOWHERE"), machine.HostPath("GHOST.CFG"));
+  std::filesystem::create_directory_symlink(machine.HostPath("NODIR"),
+                                            machine.HostPath("GHOSTDIR"));
+  ASSERT_EQ(::mkfifo(machine.HostPath("PIPE.CFG").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(machine.HostPath("PIPEDIR").c_str(), 0600), 0);
+  RunUntilWaiting();
+  EXPECT_EQ(GridColumn(0), Lines{"REAL.CFG"});
+  EXPECT_EQ(DirectoryLines(), (Lines{"[-A-]", "[-B-]", "[-C-]"}));
+}
+
+TEST_F(ChooserTest, ThousandsOfFilesShowTheFirstThatFitInScanOrder) {
+  for (int i = 1; i <= 5000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%04d.CFG", i);
+    MakeFile(name);
+  }
+  Keys("<E>");
+  RunUntilWaiting();
+  // 401 files: the last in grid column 33, row 4.
+  EXPECT_EQ(GridColumn(0),
+            (Lines{"F0397.CFG", "F0398.CFG", "F0399.CFG", "F0400.CFG", "F0401.CFG"}));
+  EXPECT_EQ(FileBar(), (GridPosition{0, 4}));
+  EXPECT_EQ(FileThumbColumn(), 56);
+  Keys("<ER>");
+  RunUntilWaiting();
+  EXPECT_EQ(FileBar(), (GridPosition{0, 4}));
+}
+
+TEST_F(ChooserTest, ThousandsOfSubdirectoriesFillTheListAndNoMore) {
+  for (int i = 0; i < 150; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "D%03d", i);
+    MakeDirectory(name);
+  }
+  for (int i = 1; i <= 600; ++i) MakeFile("F" + std::to_string(1000 + i) + ".CFG");
+  // The scan takes 150 directories, then files up to 401 entries; the list
+  // holds the three drives and the first 98 directories.
+  Keys("<E>");
+  RunUntilWaiting();
+  EXPECT_EQ(FirstOf(GridColumn(0)), "F1241.CFG");
+  EXPECT_EQ(NameField(), "F1251.CFG");
+  Keys("\t<E>");
+  RunUntilWaiting();
+  EXPECT_EQ(DirectoryLines(), Lines{"[-C-]"});
+  Keys("\t<EU>");
+  RunUntilWaiting();
+  EXPECT_EQ(DirectoryLines(), (Lines{"[-B-]", "[-C-]"}));
+  Keys("\t<EUUUU>");
+  RunUntilWaiting();
+  EXPECT_EQ(FirstOf(DirectoryLines()), "D096");
+}
+
+}  // namespace
+}  // namespace kelvor::testing

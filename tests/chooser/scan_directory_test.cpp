@@ -1,0 +1,92 @@
+#include "chooser/scan_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fake_interrupts.h"
+
+namespace kelvor {
+namespace {
+
+using testing::FakeInterrupts;
+
+struct Scanned {
+  std::string name;
+  std::string extension;
+  short kind;
+  bool operator==(const Scanned&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Scanned& s) {
+  return out << s.name << "|" << s.extension << "|" << s.kind;
+}
+
+struct ScanResult {
+  std::vector<Scanned> entries;
+  short flag = 99;
+};
+
+ScanResult Scan(FakeInterrupts& dos, std::string_view pattern = "C:\\*.*") {
+  auto table = std::make_unique<ScanEntry>();
+  short count = -1;
+  ScanResult result;
+  ScanDirectory(dos, *table, count, pattern, result.flag);
+  for (int i = 0; i < count; ++i) {
+    result.entries.push_back({table->names[i], table->extensions[i], table->kinds[i]});
+  }
+  return result;
+}
+
+TEST(ScanDirectory, SplitsNamesSkipsPointsAndTellsDirectoriesByTheirExactAttribute) {
+  FakeInterrupts dos;
+  dos.entries = {
+      {".", 0x10},          {"..", 0x10},    {"README", 0x20},       {"A.C", 0x20},
+      {"CATLOG.CFG", 0x21}, {"LISTS", 0x10}, {"ARCHIVES.OLD", 0x10}, {"OLDDIR.BAK", 0x30},
+      {"X", 0x00}};
+  const ScanResult result = Scan(dos, "C:\\BBS\\*.*");
+  EXPECT_EQ(result.flag, 0);
+  EXPECT_EQ(dos.pattern, "C:\\BBS\\*.*");
+  const std::vector<Scanned> expected = {
+      {"README", "", 0},   {"A", "C", 0},        {"CATLOG", "CFG", 0}, {"LISTS", "", 1},
+      {"ARCHIVES", "", 1}, {"OLDDIR", "BAK", 0}, {"X", "", 0}};
+  EXPECT_EQ(result.entries, expected);
+}
+
+TEST(ScanDirectory, AsksForFilesAndDirectoriesWithTheDataSegment) {
+  FakeInterrupts dos;
+  dos.entries = {{"ONE", 0x20}};
+  Scan(dos);
+  ASSERT_GE(dos.functions.size(), 3u);
+  EXPECT_EQ(dos.functions[0], 0x1A00);
+  EXPECT_EQ(dos.functions[1], 0x4E00);
+  EXPECT_EQ(dos.functions[2], 0x4F00);
+}
+
+TEST(ScanDirectory, FailedFindFirstGivesFlagAndNoEntries) {
+  FakeInterrupts dos;
+  dos.find_first_fails = true;
+  const ScanResult result = Scan(dos);
+  EXPECT_EQ(result.flag, -1);
+  EXPECT_TRUE(result.entries.empty());
+}
+
+TEST(ScanDirectory, EmptyDirectoryBelowTheRootGivesNoEntries) {
+  FakeInterrupts dos;
+  dos.entries = {{".", 0x10}, {"..", 0x10}};
+  const ScanResult result = Scan(dos);
+  EXPECT_EQ(result.flag, 0);
+  EXPECT_TRUE(result.entries.empty());
+}
+
+TEST(ScanDirectory, StopsAtTheLastSlotOfTheTable) {
+  FakeInterrupts dos;
+  for (int i = 0; i < 1000; ++i) dos.entries.push_back({"F" + std::to_string(i) + ".TXT", 0x20});
+  const ScanResult result = Scan(dos);
+  ASSERT_EQ(result.entries.size(), static_cast<std::size_t>(kScanSlots));
+  EXPECT_EQ(result.entries.front().name, "F0");
+  EXPECT_EQ(result.entries.back().name, "F400");
+}
+
+}  // namespace
+}  // namespace kelvor
