@@ -1,14 +1,16 @@
 #include "platform/memory_terminal.h"
 
+#include <algorithm>
+
 namespace kelvor {
 
 void MemoryTerminal::Type(std::string_view text) {
   for (const char c : text) {
     const auto code = static_cast<std::uint8_t>(c);
     if (auto key = KeyForCharacter(code)) {
-      script_.push_back(*key);
+      Press(*key);
     } else {
-      script_.push_back(KeyEvent{0, 0, code});  // a byte no key gives (code page 437)
+      Press(KeyEvent{0, 0, code});  // a byte no key gives (code page 437)
     }
   }
 }
@@ -25,8 +27,20 @@ void MemoryTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
     if (deadline > now_) now_ = deadline;
     return;
   }
+  if (script_.front().pause != Clock::duration::zero()) {
+    // Time passes up to the deadline, or the pause ends and its keys follow.
+    const Clock::time_point pause_end = now_ + script_.front().pause;
+    if (deadline < pause_end) {
+      script_.front().pause = pause_end - deadline;
+      now_ = std::max(now_, deadline);
+      return;
+    }
+    now_ = pause_end;
+    script_.pop_front();
+  }
   for (std::size_t n = 0; n < keys_per_wait_ && !script_.empty(); ++n) {
-    keys.push_back(script_.front());
+    if (script_.front().pause != Clock::duration::zero()) break;
+    keys.push_back(script_.front().key);
     script_.pop_front();
   }
 }

@@ -21,8 +21,10 @@ class MemoryTerminal : public Terminal {
  public:
   // Queues keys. Each character becomes the key a US keyboard gives for it.
   void Type(std::string_view text);
-  void Press(KeyEvent key) { script_.push_back(key); }
-  void PressExtended(std::uint8_t scan_code) { script_.push_back(ExtendedKey(scan_code)); }
+  void Press(KeyEvent key) { script_.push_back({key, {}}); }
+  void PressExtended(std::uint8_t scan_code) { Press(ExtendedKey(scan_code)); }
+  // The keys queued after this arrive only once `time` has passed.
+  void Pause(Clock::duration time) { script_.push_back({{}, time}); }
   std::size_t KeysLeft() const { return script_.size(); }
 
   // How many keys each wait hands over (the default, all of them, models
@@ -48,7 +50,11 @@ class MemoryTerminal : public Terminal {
   void Advance(Clock::duration time) { now_ += time; }
 
  private:
-  std::deque<KeyEvent> script_;
+  struct ScriptItem {
+    KeyEvent key;
+    Clock::duration pause;  // non-zero: no key, time passes
+  };
+  std::deque<ScriptItem> script_;
   std::size_t keys_per_wait_ = static_cast<std::size_t>(-1);
   Video shown_;
   Clock::time_point now_{std::chrono::hours(1)};

@@ -85,6 +85,7 @@ std::array<std::string, 6> BannerRows() {
   std::array<std::string, 6> rows;
   AppendWord("QUIBENDORF", 10, &rows[0]);
   AppendWord("PROFESSIONAL", 5, &rows[3]);
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
   return rows;
 }
 

@@ -1,0 +1,186 @@
+// Start-up, the title screen, the main menu and the ways the program ends.
+#include <gtest/gtest.h>
+
+#include "shell/banner.h"
+#include "shell/run_program.h"
+#include "support/test_machine.h"
+
+namespace kelvor {
+namespace {
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+class Shell : public ::testing::Test {
+ protected:
+  TestMachine machine;
+  const Video& Shown() const { return machine.terminal.Shown(); }
+  std::string Row(int row) const { return Shown().RowText(Shown().visible_page, row - 1); }
+  std::uint8_t AttributeAt(int row, int column) const {
+    return Shown().At(Shown().visible_page, row - 1, column - 1).attribute;
+  }
+  // Runs the program until the scripted keys run out; the screen is then the
+  // one the program waits on.
+  void RunUntilIdle(std::string_view command_line = "") {
+    EXPECT_THROW(RunProgram(machine.program(), command_line), ScriptExhausted);
+  }
+};
+
+TEST(CommandLine, IsJoinedCapitalisedAndLeftTrimmed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"   "}, ""},
+      {{"init"}, "INIT"},
+      {{"my", "file.cfg"}, "MY FILE.CFG"},
+      {{"c:\\lists\\my.cfg"}, "C:\\LISTS\\MY.CFG"},
+      {{" lead", "trail "}, "LEAD TRAIL "},
+      {{"\xE4x"}, "\xE4X"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandLineText(c.arguments), c.text);
+}
+
+TEST(Banner, SixBoxDrawingRowsInPlace) {
+  const auto rows = BannerRows();
+  const std::string allowed = "\xB3\xB4\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xD9\xDA ";
+  for (int row = 0; row < 6; ++row) {
+    const std::string& text = rows[row];
+    EXPECT_LE(text.size(), 74u);
+    const std::size_t indent = row < 3 ? 10 : 5;
+    EXPECT_EQ(text.find_first_not_of(' '), indent) << row;
+    EXPECT_EQ(text.find_first_not_of(allowed), std::string::npos) << row;
+  }
+}
+
+TEST_F(Shell, TitleScreenLayout) {
+  RunUntilIdle();
+  struct Case {
+    int row, column;
+    std::string text;
+    std::uint8_t attribute;
+  };
+  const Case cases[] = {
+      {4, 4, BoxTop(), 11},         {11, 4, BoxBottom(), 11},
+      {12, 4, BoxTop(), 11},        {13, 18, "Quibendorf Professional Configuration Editor", 15},
+      {14, 27, "Written By: ", 14}, {14, 39, "Ardel Vostrikan", 10},
+      {15, 28, "\xFE ", 13},        {15, 30, "Torvi Software Design", 15},
+      {15, 51, " \xFE", 13},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Row(c.row).substr(c.column - 1, c.text.size()), c.text) << c.row;
+    EXPECT_EQ(AttributeAt(c.row, c.column), c.attribute) << c.row;
+  }
+  const auto banner = BannerRows();
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(Trimmed(Row(5 + row)), banner[row]);
+    EXPECT_EQ(AttributeAt(5 + row, 12), 9);
+  }
+  EXPECT_EQ(Trimmed(Row(1)), "");
+}
+
+void ExpectMenu(const Shell& shell, const std::function<std::string(int)>& row,
+                const std::function<std::uint8_t(int, int)>& attribute) {
+  (void)shell;
+  EXPECT_EQ(row(3).substr(3, 74), BoxTop());
+  EXPECT_EQ(row(17).substr(3, 74), BoxBottom());
+  EXPECT_EQ(Trimmed(row(4)), std::string(22, ' ') + "Quibendorf Pro Configuration Editor");
+  EXPECT_EQ(Trimmed(row(7)), std::string(22, ' ') + "1 ->  Create a new Configuration");
+  EXPECT_EQ(Trimmed(row(9)), std::string(22, ' ') + "* ->  Edit an existing Configuration");
+  EXPECT_EQ(Trimmed(row(11)), std::string(22, ' ') + "3 ->  Add Path's only");
+  EXPECT_EQ(Trimmed(row(13)), std::string(22, ' ') + "4 ->  Exit to Dos");
+  EXPECT_EQ(Trimmed(row(15)), std::string(22, ' ') + "Enter Selection:");
+  EXPECT_EQ(attribute(3, 4), 9);
+  EXPECT_EQ(attribute(4, 23), 15);
+  EXPECT_EQ(attribute(7, 23), 12);
+  EXPECT_EQ(attribute(7, 29), 11);
+  EXPECT_EQ(attribute(15, 23), 10);
+}
+
+TEST_F(Shell, AnyKeyLeavesTheTitleForTheMenu) {
+  machine.terminal.PressExtended(scan::kUp);
+  RunUntilIdle();
+  ExpectMenu(
+      *this, [&](int row) { return Row(row); },
+      [&](int row, int column) { return AttributeAt(row, column); });
+  EXPECT_EQ(Shown().cursor_row, 14);
+  EXPECT_EQ(Shown().cursor_column, 39);
+  EXPECT_EQ(machine.console.CurrentAttribute(), 14);
+}
+
+TEST_F(Shell, KeyTwoRedrawsTheMenuAndKeyFourEnds) {
+  machine.terminal.SetKeysPerWait(1);
+  machine.terminal.Type(" 24");
+  const ProgramOutcome outcome = RunProgram(machine.program(), "");
+  EXPECT_EQ(outcome.exit_status, 0);
+  EXPECT_EQ(outcome.report_line, "");
+  ExpectMenu(
+      *this, [&](int row) { return Row(row); },
+      [&](int row, int column) { return AttributeAt(row, column); });
+  EXPECT_EQ(machine.console.WindowBottom(), 25);  // ExitToDos sets rows 1-25
+}
+
+TEST_F(Shell, KeysTypedAtTheMenuStayAsTypeAhead) {
+  machine.terminal.SetKeysPerWait(1);
+  machine.terminal.Type(" xy!");
+  RunUntilIdle();
+  EXPECT_EQ(machine.console.ReadKeyNoWait(), "x");
+  EXPECT_EQ(machine.console.ReadKeyNoWait(), "y");
+  EXPECT_EQ(machine.console.ReadKeyNoWait(), "!");
+}
+
+TEST_F(Shell, TheMenuLoopDoesNotGrow) {
+  // Each key-2 redraw is a full menu round trip; nested ones would exhaust
+  // the stack long before this many.
+  machine.terminal.SetKeysPerWait(1);
+  machine.terminal.Type(" " + std::string(50000, '2') + "4");
+  EXPECT_EQ(RunProgram(machine.program(), "").exit_status, 0);
+}
+
+TEST_F(Shell, ConfigFileNameFromTheCommandLine) {
+  RunUntilIdle("MY FILE.CFG ");
+  EXPECT_EQ(machine.program().ConfigFileName, "MY FILE.CFG ");
+  TestMachine other;
+  EXPECT_THROW(RunProgram(other.program(), ""), ScriptExhausted);
+  EXPECT_EQ(other.program().ConfigFileName, "CATLOG.CFG");
+}
+
+TEST_F(Shell, CtrlCEndsWithTheBreak) {
+  machine.terminal.Type(" \x03");
+  machine.terminal.Pause(std::chrono::seconds(1));
+  machine.terminal.Type("k");  // the key for "Hit any key"
+  const ProgramOutcome outcome = RunProgram(machine.program(), "");
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_EQ(outcome.report_line, "*Break*");
+  bool found = false;
+  for (int row = 1; row <= 25; ++row) found |= Row(row).find("*Break*") != std::string::npos;
+  EXPECT_TRUE(found);
+}
+
+TEST_F(Shell, SignalEndsAfterClosingFiles) {
+  machine.terminal.RaiseSignal(1);
+  const ProgramOutcome outcome = RunProgram(machine.program(), "");
+  EXPECT_EQ(outcome.signal, 1);
+  EXPECT_EQ(outcome.exit_status, 1);
+}
+
+TEST(ErrorReport, LineFormat) {
+  EXPECT_EQ(ErrorReportLine(53, {0x3A1F, 0x42}),
+            "File not found in line 0 of module KELVOR   at address 3A1F:0042");
+  EXPECT_EQ(ErrorReportLine(99, {0, 0xABCD}),
+            "Unprintable error in line 0 of module KELVOR   at address 0000:ABCD");
+}
+
+TEST(ErrorReport, AddressNamesTheSourceLine) {
+  const auto here = std::source_location::current();
+  const ErrorAddress address = AddressOf(here);
+  EXPECT_EQ(address.offset, here.line());
+  EXPECT_EQ(AddressOf(here).segment, address.segment);
+}
+
+}  // namespace
+}  // namespace kelvor
