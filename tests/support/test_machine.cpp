@@ -7,30 +7,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/dos/interrupt_services.h"
+
 namespace kelvor {
 namespace {
-
-// Stands in for the int 21h services until a test installs real ones: every
-// call fails as an unknown function does (carry set, ax = 1).
-class UnavailableInterrupts : public dos::InterruptService {
- public:
-  void CallInterrupt(std::uint16_t, const dos::DosRegisters& in, dos::DosRegisters& out) override {
-    out = in;
-    out.ax = 1;
-    out.flags = static_cast<std::uint16_t>(out.flags | dos::kCarryFlag);
-  }
-  void CallInterruptEx(std::uint16_t, const dos::DosRegistersEx& in,
-                       dos::DosRegistersEx& out) override {
-    out = in;
-    out.ax = 1;
-    out.flags = static_cast<std::uint16_t>(out.flags | dos::kCarryFlag);
-  }
-  std::uint16_t DataSegment() const override { return 0x1000; }
-  std::span<std::uint8_t, dos::kSegmentSize> SegmentBytes() override { return segment_; }
-
- private:
-  std::array<std::uint8_t, dos::kSegmentSize> segment_{};
-};
 
 dos::DriveSettings DriveCOn(const std::filesystem::path& root) {
   dos::DriveSettings settings;
@@ -73,7 +53,7 @@ TestMachine::~TestMachine() {
 
 Program& TestMachine::program() {
   if (!program_) {
-    if (!interrupts) interrupts = std::make_unique<UnavailableInterrupts>();
+    if (!interrupts) interrupts = std::make_unique<dos::DosInterrupts>(dos);
     program_ = std::make_unique<Program>(Program{console, files, *interrupts});
   }
   return *program_;
