@@ -1,57 +1,327 @@
 #include "console/text_files.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "console/error.h"
+#include "console/number_text.h"
+#include "console/text_file_reading.h"
+#include "console/text_file_record.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/short_names.h"
 
 namespace kelvor {
 
-struct TextFiles::OpenFileRecord {};
+struct TextFiles::OpenFileRecord : TextFileRecord {
+  using TextFileRecord::TextFileRecord;
+};
+
+namespace {
+
+constexpr int kFirstFileNumber = 1;
+constexpr int kLastFileNumber = 255;
+// ForAppend looks for a Ctrl-Z this far back from the end.
+constexpr std::uint32_t kAppendLookBack = 128;
+
+[[noreturn]] void Raise(dos::DosError error) {
+  RaiseError(dos::ErrorNumberOf(error));
+}
+
+bool IsDevice(dos::EntryKind kind) {
+  return kind == dos::EntryKind::NulDevice || kind == dos::EntryKind::OtherDevice;
+}
+
+// The last part of a name (after its drive and directories).
+std::string_view LastPart(std::string_view name) {
+  const std::size_t slash = name.find_last_of("\\/");
+  std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if (slash == std::string_view::npos && last.size() >= 2 && last[1] == ':') last.remove_prefix(2);
+  return last;
+}
+
+// Finds where appending starts: the first Ctrl-Z in the last 128 bytes, or
+// the end.
+dos::DosError StartAppending(dos::Dos& dos_, TextFileRecord& record) {
+  std::uint32_t size = 0;
+  if (const dos::DosError error = dos_.Size(record.Handle(), size); error != dos::DosError::None)
+    return error;
+  const std::uint32_t look_back = std::min(size, kAppendLookBack);
+  std::uint32_t start = size;
+  if (look_back > 0) {
+    char tail[kAppendLookBack];
+    if (const dos::DosError error = dos_.Seek(record.Handle(), size - look_back);
+        error != dos::DosError::None)
+      return error;
+    std::size_t got = 0;
+    const dos::DosError error = dos_.Read(record.Handle(), tail, look_back, got);
+    if (error != dos::DosError::None) return dos::DosError::ReadFault;
+    const char* found = std::find(tail, tail + got, '\x1A');
+    if (found != tail + got) start = size - look_back + static_cast<std::uint32_t>(found - tail);
+  }
+  if (const dos::DosError error = dos_.Seek(record.Handle(), start); error != dos::DosError::None)
+    return error;
+  record.StartWritingAt(start, size);
+  return dos::DosError::None;
+}
+
+}  // namespace
+
+namespace text_reading {
+
+short IntegerFieldNumber(std::string_view field) {
+  const auto scanned = ScanNumber(field, BlanksInside::EndTheNumber);
+  if (!scanned) return 0;
+  const auto value = RoundToInteger(scanned->value);
+  if (!value) RaiseError(error::kOverflow);
+  return *value;
+}
+
+}  // namespace text_reading
 
 TextFiles::TextFiles(dos::Dos& dos) : dos_(dos) {}
-TextFiles::~TextFiles() = default;
-void TextFiles::OpenFile(int, std::string_view, FileMode) {
-  RaiseError(error::kIllegalFunctionCall);
+
+TextFiles::~TextFiles() {
+  try {
+    CloseAllFiles();
+  } catch (const ProgramError&) {
+    // Nothing is left to report a failure to.
+  }
 }
-void TextFiles::CloseFile(int) {}
-void TextFiles::WriteText(int, std::string_view, LineEnd) {
-  RaiseError(error::kIllegalFunctionCall);
+
+TextFiles::OpenFileRecord& TextFiles::Record(int number) {
+  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number])
+    RaiseError(error::kBadFileNameOrNumber);
+  return *files_[number];
 }
-void TextFiles::WriteInteger(int, int, LineEnd) {
-  RaiseError(error::kIllegalFunctionCall);
+
+TextFiles::OpenFileRecord& TextFiles::ReadableRecord(int number) {
+  OpenFileRecord& record = Record(number);
+  if (record.Mode() != FileMode::ForInput) RaiseError(error::kInputPastEndOfFile);
+  return record;
 }
-std::string TextFiles::ReadLine(int) {
-  RaiseError(error::kIllegalFunctionCall);
+
+TextFiles::OpenFileRecord& TextFiles::WritableRecord(int number) {
+  OpenFileRecord& record = Record(number);
+  if (record.Mode() == FileMode::ForInput) RaiseError(error::kBadFileMode);
+  return record;
 }
-std::string TextFiles::ReadField(int) {
-  RaiseError(error::kIllegalFunctionCall);
+
+void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) const {
+  if (number < kFirstFileNumber || number > kLastFileNumber)
+    RaiseError(error::kBadFileNameOrNumber);
+  if (name.empty()) RaiseError(error::kBadFileNameOrNumber);
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  if (resolved.error == dos::DosError::BadName) RaiseError(error::kBadFileName);
+  if (files_[number]) RaiseError(error::kFileAlreadyOpen);
+  if (mode != FileMode::ForInput && resolved.error == dos::DosError::None &&
+      !IsDevice(resolved.kind)) {
+    for (const auto& other : files_) {
+      if (other && !other->IsDevice() && other->FullName() == resolved.full_name)
+        RaiseError(error::kFileAlreadyOpen);
+    }
+  }
 }
-short TextFiles::ReadIntegerField(int) {
-  RaiseError(error::kIllegalFunctionCall);
+
+void TextFiles::OpenFile(int number, std::string_view name, FileMode mode) {
+  CheckOpen(number, name, mode);
+  const dos::OpenIntent intent = mode == FileMode::ForInput    ? dos::OpenIntent::ReadExisting
+                                 : mode == FileMode::ForOutput ? dos::OpenIntent::WriteOrCreate
+                                                               : dos::OpenIntent::ReadWriteOrCreate;
+  dos::OpenedFile opened;
+  if (const dos::DosError error = dos_.Open(name, intent, opened); error != dos::DosError::None)
+    Raise(error);
+  auto record = std::make_unique<OpenFileRecord>(dos_, opened, mode);
+  if (mode == FileMode::ForOutput) record->EmptyAtFirstFlush();
+  if (mode == FileMode::ForAppend) {
+    const dos::DosError error = StartAppending(dos_, *record);
+    if (error != dos::DosError::None) {
+      dos_.Close(opened.handle);
+      Raise(error);
+    }
+  }
+  files_[number] = std::move(record);
 }
-std::string TextFiles::ReadChars(int, int) {
-  RaiseError(error::kIllegalFunctionCall);
+
+void TextFiles::OpenReplacement(int number, std::string_view target) {
+  CheckOpen(number, target, FileMode::ForOutput);
+  dos::OpenedFile opened;
+  if (const dos::DosError error = dos_.OpenReplacement(target, opened);
+      error != dos::DosError::None)
+    Raise(error);
+  auto record = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForOutput);
+  if (!record->IsDevice()) record->MarkReplacement();
+  files_[number] = std::move(record);
 }
-short TextFiles::AtEndOfFile(int) {
-  RaiseError(error::kIllegalFunctionCall);
+
+void TextFiles::CommitReplacement(int number) {
+  OpenFileRecord& record = Record(number);
+  if (!record.IsReplacement()) {
+    CloseFile(number);
+    return;
+  }
+  const dos::Handle handle = record.Handle();
+  FlushOrClose(number);
+  files_[number].reset();
+  if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None)
+    Raise(error);
 }
-void TextFiles::SetFilePosition(int, std::int32_t) {
-  RaiseError(error::kIllegalFunctionCall);
+
+// Writes out the buffer; a failed write closes the file (a replacement's
+// scratch file goes with it) before the error is raised.
+void TextFiles::FlushOrClose(int number) {
+  OpenFileRecord& record = *files_[number];
+  try {
+    record.Flush();
+  } catch (const ProgramError&) {
+    dos_.Close(record.Handle());
+    files_[number].reset();
+    throw;
+  }
 }
-void TextFiles::DeleteFiles(std::string_view) {
-  RaiseError(error::kIllegalFunctionCall);
+
+void TextFiles::CloseFile(int number) {
+  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return;
+  OpenFileRecord& record = *files_[number];
+  // An uncommitted replacement is dropped, not written.
+  if (record.Mode() != FileMode::ForInput && !record.IsReplacement()) FlushOrClose(number);
+  const dos::Handle handle = files_[number]->Handle();
+  files_[number].reset();
+  if (const dos::DosError error = dos_.Close(handle); error != dos::DosError::None) Raise(error);
 }
-void TextFiles::ChangeDirectory(std::string_view) {
-  RaiseError(error::kIllegalFunctionCall);
+
+void TextFiles::CloseAllFiles() {
+  int first_error = 0;
+  for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number) {
+    try {
+      CloseFile(number);
+    } catch (const ProgramError& failure) {
+      if (first_error == 0) first_error = failure.Number();
+    }
+  }
+  if (first_error != 0) RaiseError(first_error);
 }
-void TextFiles::OpenReplacement(int, std::string_view) {
-  RaiseError(error::kIllegalFunctionCall);
+
+void TextFiles::WriteText(int number, std::string_view text, LineEnd line_end) {
+  OpenFileRecord& record = WritableRecord(number);
+  try {
+    record.Put(text);
+    if (line_end == LineEnd::Yes) record.Put("\r\n");
+  } catch (const ProgramError& failure) {
+    if (failure.Number() == error::kDiskFull) {
+      dos_.Close(record.Handle());
+      files_[number].reset();
+    }
+    throw;
+  }
 }
-void TextFiles::CommitReplacement(int) {
-  RaiseError(error::kIllegalFunctionCall);
+
+void TextFiles::WriteInteger(int number, int value, LineEnd line_end) {
+  const long long magnitude = std::llabs(static_cast<long long>(value));
+  std::string text = value < 0 ? "-" : " ";
+  text += std::to_string(magnitude);
+  text.push_back(' ');
+  WriteText(number, text, line_end);
 }
-void TextFiles::CloseAllFiles() {}
-short TextFiles::IntegerFieldValue(std::string_view) {
-  return 0;
+
+std::string TextFiles::ReadLine(int number) {
+  return text_reading::ReadLineFrom(ReadableRecord(number));
+}
+
+std::string TextFiles::ReadField(int number) {
+  return text_reading::ReadFieldFrom(ReadableRecord(number));
+}
+
+short TextFiles::ReadIntegerField(int number) {
+  const std::string field = text_reading::ReadIntegerFieldTextFrom(ReadableRecord(number));
+  return text_reading::IntegerFieldNumber(field);
+}
+
+short TextFiles::IntegerFieldValue(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  text_reading::TextSource source(line);
+  return text_reading::IntegerFieldNumber(text_reading::ReadIntegerFieldTextFrom(source));
+}
+
+std::string TextFiles::ReadChars(int number, int count) {
+  OpenFileRecord& record = ReadableRecord(number);
+  if (count < 0) RaiseError(error::kIllegalFunctionCall);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(count));
+  while (out.size() < static_cast<std::size_t>(count)) {
+    if (record.Peek() < 0) RaiseError(error::kInputPastEndOfFile);
+    // Whole runs at a time, up to a Ctrl-Z.
+    const std::string_view run = record.Run();
+    std::size_t length = std::min(run.size(), static_cast<std::size_t>(count) - out.size());
+    length = static_cast<std::size_t>(
+        std::find(run.begin(), run.begin() + static_cast<long>(length), '\x1A') - run.begin());
+    out.append(run.data(), length);
+    record.Consume(length);
+  }
+  return out;
+}
+
+short TextFiles::AtEndOfFile(int number) {
+  OpenFileRecord& record = Record(number);
+  if (record.Mode() != FileMode::ForInput) RaiseError(error::kBadFileMode);
+  return record.Peek() < 0 ? -1 : 0;
+}
+
+void TextFiles::SetFilePosition(int number, std::int32_t position) {
+  OpenFileRecord& record = Record(number);
+  if (position < 1) RaiseError(error::kBadRecordNumber);
+  try {
+    record.MoveTo(static_cast<std::uint32_t>(position - 1));
+  } catch (const ProgramError& failure) {
+    if (failure.Number() == error::kDiskFull) {
+      dos_.Close(record.Handle());
+      files_[number].reset();
+    }
+    throw;
+  }
+}
+
+bool TextFiles::IsOpen(std::string_view full_name) const {
+  return std::any_of(files_.begin(), files_.end(), [&](const auto& record) {
+    return record && !record->IsDevice() && record->FullName() == full_name;
+  });
+}
+
+void TextFiles::DeleteFiles(std::string_view name) {
+  if (name.empty()) RaiseError(error::kFileNotFound);
+  const std::string_view last = LastPart(name);
+  if (!dos::HasWildcard(last)) {
+    const dos::ResolvedName resolved = dos_.Resolve(name);
+    if (resolved.error == dos::DosError::BadName) RaiseError(error::kBadFileName);
+    if (resolved.error != dos::DosError::None || resolved.kind != dos::EntryKind::File)
+      RaiseError(error::kFileNotFound);
+    if (IsOpen(resolved.full_name)) RaiseError(error::kFileAlreadyOpen);
+    DeleteOne(resolved.full_name);
+    return;
+  }
+  std::vector<dos::DirectoryEntry> matches;
+  const dos::DosError found = dos_.FindMatching(name, 0, matches);
+  if (found == dos::DosError::BadName) RaiseError(error::kBadFileName);
+  if (found != dos::DosError::None) RaiseError(error::kFileNotFound);
+  for (const dos::DirectoryEntry& match : matches) {
+    if (IsOpen(match.full_name)) RaiseError(error::kFileAlreadyOpen);
+    DeleteOne(match.full_name);
+  }
+}
+
+void TextFiles::DeleteOne(const std::string& full_name) {
+  const dos::DosError error = dos_.Delete(full_name);
+  if (error == dos::DosError::None) return;
+  if (error == dos::DosError::FileNotFound || error == dos::DosError::PathNotFound)
+    RaiseError(error::kFileNotFound);
+  Raise(error);
+}
+
+void TextFiles::ChangeDirectory(std::string_view path) {
+  const dos::DosError error = dos_.ChangeDirectory(path);
+  if (error == dos::DosError::None) return;
+  RaiseError(error == dos::DosError::AccessDenied ? error::kPathFileAccessError
+                                                  : error::kPathNotFound);
 }
 
 }  // namespace kelvor

@@ -60,6 +60,14 @@ class TextFiles {
 
  private:
   struct OpenFileRecord;
+  OpenFileRecord& Record(int number);
+  OpenFileRecord& ReadableRecord(int number);
+  OpenFileRecord& WritableRecord(int number);
+  void CheckOpen(int number, std::string_view name, FileMode mode) const;
+  void FlushOrClose(int number);
+  bool IsOpen(std::string_view full_name) const;
+  void DeleteOne(const std::string& full_name);
+
   dos::Dos& dos_;
   std::array<std::unique_ptr<OpenFileRecord>, 256> files_;
 };

@@ -1,0 +1,176 @@
+// The reading rules of the text files (lines, text fields, integer fields),
+// written once for any byte source: an open file's buffer, or a text in
+// memory. A source offers
+//   int Peek();                  the next byte (0-255), or -1 at the end of
+//                                the data (the end of the file or a Ctrl-Z)
+//   void Take();                 drops the byte Peek gave
+//   std::string_view Run();      the bytes ready after it (at least Peek's)
+//   void Consume(std::size_t n); drops n bytes of Run
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/error.h"
+
+namespace kelvor::text_reading {
+
+inline constexpr int kCarriageReturn = 0x0D;
+inline constexpr int kLineFeed = 0x0A;
+inline constexpr int kEndOfData = 0x1A;
+inline constexpr int kBlank = 0x20;
+inline constexpr int kNul = 0x00;
+
+// Takes a CR and the LF right after it, if there is one.
+template <typename Source>
+void TakeLineEnd(Source& in) {
+  in.Take();
+  if (in.Peek() == kLineFeed) in.Take();
+}
+
+template <typename Source>
+void SkipBlanks(Source& in) {
+  while (in.Peek() == kBlank) in.Take();
+}
+
+// Appends the bytes of Run up to the first of CR, LF, NUL or Ctrl-Z; false
+// when one of those (or the end) comes next.
+template <typename Source>
+bool TakePlainRun(Source& in, std::string& out) {
+  const std::string_view run = in.Run();
+  std::size_t length = 0;
+  while (length < run.size()) {
+    const auto c = static_cast<unsigned char>(run[length]);
+    if (c == kCarriageReturn || c == kLineFeed || c == kNul || c == kEndOfData) break;
+    ++length;
+  }
+  out.append(run.data(), length);
+  in.Consume(length);
+  return length > 0;
+}
+
+template <typename Source>
+std::string ReadLineFrom(Source& in) {
+  if (in.Peek() < 0) RaiseError(error::kInputPastEndOfFile);
+  std::string line;
+  bool after_line_feed = false;  // a CR right after a kept LF does not end the line
+  for (;;) {
+    if (TakePlainRun(in, line)) after_line_feed = false;
+    const int c = in.Peek();
+    if (c < 0) break;
+    in.Take();
+    if (c == kNul) continue;
+    if (c == kCarriageReturn && !after_line_feed) {
+      if (in.Peek() == kLineFeed) in.Take();
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+    after_line_feed = c == kLineFeed;
+  }
+  return line;
+}
+
+template <typename Source>
+std::string ReadFieldFrom(Source& in) {
+  SkipBlanks(in);
+  int c = in.Peek();
+  if (c < 0) RaiseError(error::kInputPastEndOfFile);
+  std::string field;
+  if (c == '"') {
+    in.Take();
+    while ((c = in.Peek()) >= 0 && c != '"') {
+      in.Take();
+      if (c != kNul) field.push_back(static_cast<char>(c));
+    }
+    if (c == '"') in.Take();
+    SkipBlanks(in);
+    c = in.Peek();
+    if (c == ',') {
+      in.Take();
+    } else if (c == kCarriageReturn) {
+      TakeLineEnd(in);
+    }
+    return field;
+  }
+  bool after_line_feed = false;
+  for (;;) {
+    const std::string_view run = in.Run();
+    std::size_t length = 0;
+    while (length < run.size()) {
+      const auto b = static_cast<unsigned char>(run[length]);
+      if (b == kCarriageReturn || b == kLineFeed || b == kNul || b == kEndOfData || b == ',') break;
+      ++length;
+    }
+    if (length > 0) {
+      field.append(run.data(), length);
+      in.Consume(length);
+      after_line_feed = false;
+    }
+    c = in.Peek();
+    if (c < 0) break;
+    in.Take();
+    if (c == ',') break;
+    if (c == kCarriageReturn) {
+      if (after_line_feed) {
+        after_line_feed = false;
+        continue;
+      }
+      if (in.Peek() == kLineFeed) in.Take();
+      break;
+    }
+    if (c == kLineFeed) after_line_feed = true;
+    // LF and NUL are dropped.
+  }
+  std::size_t start = 0;
+  while (start < field.size() && (field[start] == ' ' || field[start] == '\t')) ++start;
+  std::size_t end = field.size();
+  while (end > start && field[end - 1] == ' ') --end;
+  return field.substr(start, end - start);
+}
+
+// The text of an integer field (LF bytes in it turned into blanks).
+template <typename Source>
+std::string ReadIntegerFieldTextFrom(Source& in) {
+  SkipBlanks(in);
+  if (in.Peek() < 0) RaiseError(error::kInputPastEndOfFile);
+  std::string field;
+  for (int c = in.Peek(); c >= 0; c = in.Peek()) {
+    if (c == kBlank || c == ',' || c == kCarriageReturn) break;
+    in.Take();
+    if (c == kNul) continue;
+    field.push_back(c == kLineFeed ? ' ' : static_cast<char>(c));
+  }
+  SkipBlanks(in);
+  const int c = in.Peek();
+  if (c == ',') {
+    in.Take();
+  } else if (c == kCarriageReturn) {
+    TakeLineEnd(in);
+  }
+  return field;
+}
+
+// The value of an integer field's text: 0 when it does not begin with a
+// number; error 6 outside -32768..32767.
+short IntegerFieldNumber(std::string_view field);
+
+// A text in memory as a source.
+class TextSource {
+ public:
+  explicit TextSource(std::string_view text) : text_(text) {}
+  int Peek() const {
+    if (at_ >= text_.size()) return -1;
+    const auto c = static_cast<unsigned char>(text_[at_]);
+    return c == kEndOfData ? -1 : c;
+  }
+  void Take() { ++at_; }
+  std::string_view Run() const { return text_.substr(at_); }
+  void Consume(std::size_t count) { at_ += count; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace kelvor::text_reading
