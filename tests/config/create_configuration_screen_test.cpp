@@ -1,0 +1,153 @@
+// What the new-configuration editor shows: its header, the confirmation and
+// the questions scrolling in rows 6 to 22.
+#include <gtest/gtest.h>
+
+#include "editor_machine.h"
+
+namespace kelvor {
+namespace {
+
+constexpr std::uint8_t kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12,
+                       kLightMagenta = 13, kYellow = 14, kWhite = 15;
+
+void ExpectHeader(const EditorMachine& editor) {
+  struct Case {
+    int row, column;
+    std::string text;
+    std::uint8_t attribute;
+  };
+  const Case cases[] = {
+      {1, 4, BoxTop(), kLightMagenta},
+      {2, 15, "Quibendorf Professional CFG Editor", kLightGreen},
+      {2, 49, " - ", kYellow},
+      {2, 52, "April 6, 1993", kLightCyan},
+      {3, 1, "              Written By: Ardel Vostrikan ", kLightBlue},
+      {3, 43, "- ", kYellow},
+      {3, 45, "Torvi Software Design", kWhite},
+      {4, 4, BoxBottom(), kLightMagenta},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(editor.Row(c.row).substr(c.column - 1, c.text.size()), c.text) << c.row;
+    for (std::size_t i = 0; i < c.text.size(); ++i)
+      EXPECT_EQ(editor.AttributeAt(c.row, c.column + static_cast<int>(i)), c.attribute)
+          << c.row << "," << c.column + static_cast<int>(i);
+  }
+  EXPECT_EQ(Trimmed(editor.Row(1)), "   " + BoxTop());
+  EXPECT_EQ(Trimmed(editor.Row(2)),
+            std::string(14, ' ') + "Quibendorf Professional CFG Editor - April 6, 1993");
+  EXPECT_EQ(Trimmed(editor.Row(3)),
+            "              Written By: Ardel Vostrikan - Torvi Software Design");
+  EXPECT_EQ(Trimmed(editor.Row(4)), "   " + BoxBottom());
+  EXPECT_EQ(Trimmed(editor.Row(5)), "");
+}
+
+// A screen left over from the menu: every row of the window is cleared.
+void FillScreen(TestMachine& machine) {
+  for (int row = 1; row <= 24; ++row) {
+    machine.console.MoveCursor(row, 1);
+    machine.console.PrintText(std::string(79, '#'), LineEnd::No);
+  }
+}
+
+TEST(CreateConfigurationScreen, HeaderAndConfirmation) {
+  EditorMachine editor;
+  FillScreen(editor.machine);
+  editor.Answer({"n"});
+  editor.Run();
+  ExpectHeader(editor);
+  const std::string confirmation = "This will destroy CATLOG.CFG if it already exists, continue? n";
+  EXPECT_EQ(Trimmed(editor.Row(6)), confirmation);
+  for (int column = 1; column <= static_cast<int>(confirmation.size()); ++column)
+    EXPECT_EQ(editor.AttributeAt(6, column), kLightRed) << column;
+  for (int row = 7; row <= 24; ++row) EXPECT_EQ(Trimmed(editor.Row(row)), "") << row;
+}
+
+TEST(CreateConfigurationScreen, ConfirmationShowsTheNameAsHeld) {
+  const std::string long_path =
+      "C:\\BBS\\FILE LISTS\\GENERATED\\NIGHTLY\\CONFIGURATIONS\\MAIN BOARD\\CATLOG.CFG";
+  const std::string cases[] = {"CATLOG.CFG", "MY FILE.CFG ", long_path};
+  for (const std::string& name : cases) {
+    EditorMachine editor;
+    editor.program().ConfigFileName = name;
+    editor.Answer({"N"});
+    editor.Run();
+    const std::string text = "This will destroy " + name + " if it already exists, continue? N";
+    // The text fills whole rows from row 6 on and wraps inside the window.
+    std::string shown;
+    for (int row = 6; row < 6 + static_cast<int>((text.size() + 79) / 80); ++row)
+      shown += editor.Row(row);
+    EXPECT_EQ(Trimmed(shown), text) << name;
+    EXPECT_EQ(Trimmed(editor.Row(6 + static_cast<int>((text.size() + 79) / 80))), "") << name;
+  }
+}
+
+TEST(CreateConfigurationScreen, QuestionsInTheirColours) {
+  EditorMachine editor;
+  std::vector<std::string> answers = NumberedAnswers();
+  editor.Answer({"y"});
+  editor.Answer({answers[0], answers[1]});
+  // The script ends at the third question: the screen is the one it waits on.
+  EXPECT_THROW(editor.Run(), ScriptExhausted);
+  EXPECT_EQ(Trimmed(editor.Row(7)), "BBS Name? answer 1");
+  EXPECT_EQ(Trimmed(editor.Row(8)), "");
+  EXPECT_EQ(Trimmed(editor.Row(9)), "Sysop Name? answer 2");
+  EXPECT_EQ(Trimmed(editor.Row(10)), "");
+  EXPECT_EQ(Trimmed(editor.Row(11)), "Line of Text?");
+  for (int column = 1; column <= 8; ++column) EXPECT_EQ(editor.AttributeAt(7, column), kLightBlue);
+  for (int column = 9; column <= 18; ++column) EXPECT_EQ(editor.AttributeAt(7, column), kWhite);
+  EXPECT_EQ(editor.AttributeAt(11, 13), kWhite);  // the "?" after the label
+}
+
+TEST(CreateConfigurationScreen, QuestionsScrollBelowTheHeader) {
+  EditorMachine editor;
+  editor.Answer({"y"});
+  editor.Answer(NumberedAnswers());
+  editor.Run();
+  ExpectHeader(editor);
+  // The window is rows 6-22; at the end the last question stands two rows
+  // above its bottom, and each earlier one two rows higher.
+  const int last_row = 20;
+  int line = kSettingLineCount;
+  for (int row = last_row; row >= 6; row -= 2, --line) {
+    if (line == kReservedSettingLine) --line;
+    EXPECT_EQ(Trimmed(editor.Row(row)),
+              std::string(SettingLabel(line)) + "? answer " + std::to_string(line))
+        << row;
+    EXPECT_EQ(Trimmed(editor.Row(row + 1)), "") << row + 1;
+  }
+  for (int row = 21; row <= 25; ++row) EXPECT_EQ(Trimmed(editor.Row(row)), "") << row;
+}
+
+TEST(CreateConfigurationScreen, RefusedAnswerIsAskedWithThePromptAlone) {
+  EditorMachine editor;
+  editor.Answer({"y", "a,b"});
+  // Stops at the second question.
+  editor.Answer({"ok"});
+  EXPECT_THROW(editor.Run(), ScriptExhausted);
+  EXPECT_EQ(Trimmed(editor.Row(7)), "BBS Name? a,b");
+  EXPECT_EQ(Trimmed(editor.Row(8)), "");
+  EXPECT_EQ(Trimmed(editor.Row(9)), "Redo from start");
+  EXPECT_EQ(Trimmed(editor.Row(10)), "? ok");
+  EXPECT_EQ(Trimmed(editor.Row(11)), "");
+  EXPECT_EQ(Trimmed(editor.Row(12)), "Sysop Name?");
+}
+
+TEST(CreateConfigurationScreen, TheMenuTrapsAreOff) {
+  EditorMachine editor;
+  Console& console = editor.machine.console;
+  for (int slot = 15; slot <= 18; ++slot) {
+    console.DefineTrapKey(slot, 0, slot - 13);
+    console.SetTrapHandler(slot, [] { FAIL() << "a menu trap ran"; });
+    console.EnableTrap(slot);
+  }
+  editor.Answer({"y", "1234"});  // digits of the main keyboard are answers now
+  std::vector<std::string> rest = NumberedAnswers();
+  rest.erase(rest.begin());
+  editor.Answer(rest);
+  editor.Run();
+  for (int slot = 15; slot <= 18; ++slot) EXPECT_EQ(console.TrapStateOf(slot), TrapState::Off);
+  EXPECT_EQ(editor.machine.ReadFile("CATLOG.CFG").substr(0, 6), "1234\r\n");
+}
+
+}  // namespace
+}  // namespace kelvor
