@@ -97,20 +97,28 @@ TEST_F(ChooserTest, NamesThatAreNot83AreShownByTheirAliasAndChosenCorrectly) {
 }
 
 TEST_F(ChooserTest, SubdirectoryNameLongerThanEightIsCutAndCannotBeEntered) {
-  MakeFile("A.CFG");
-  MakeDirectory("ARCHIVES.OLD");
-  MakeDirectory("LISTS");
-  MakeFile("LISTS/L.CFG");
-  Keys("\t\r");
+  MakeDirectory("BBS/ARCHIVES.OLD");
+  MakeDirectory("BBS/LISTS");
+  MakeFile("BBS/B.CFG");
+  StartIn("BBS");
+  Keys("\t");
   RunUntilWaiting();
-  EXPECT_EQ(DirectoryLines(), (Lines{"ARCHIVES", "LISTS", "[-A-]", "[-B-]", "[-C-]"}));
-  EXPECT_EQ(Text(25, 34, 11), "Drive Error");
-  EXPECT_EQ(PathLine(), "C:\\*.*");
+  EXPECT_EQ(DirectoryLines(), (Lines{"..", "ARCHIVES", "LISTS", "[-A-]", "[-B-]", "[-C-]"}));
 
-  // The error stays after a later successful change into a subdirectory.
-  Keys("\t\r<D>\r");
+  // The failed change leaves the directory, an empty grid and a list of
+  // ".." and the drives.
+  Keys("\t<D>\r");
   RunUntilWaiting();
-  EXPECT_EQ(PathLine(), "C:\\LISTS\\*.*");
+  EXPECT_EQ(Text(25, 34, 11), "Drive Error");
+  EXPECT_EQ(PathLine(), "C:\\BBS\\*.*");
+  EXPECT_EQ(GridColumn(0), Lines{});
+  EXPECT_EQ(DirectoryLines(), (Lines{"..", "[-A-]", "[-B-]", "[-C-]"}));
+
+  // Up to the root and back into BBS: the error stays on row 25.
+  Keys("\t<D>\r\r\r");
+  RunUntilWaiting();
+  EXPECT_EQ(PathLine(), "C:\\BBS\\*.*");
+  EXPECT_EQ(GridColumn(0), Lines{"B.CFG"});
   EXPECT_EQ(Text(25, 34, 11), "Drive Error");
 }
 

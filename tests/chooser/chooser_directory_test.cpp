@@ -233,7 +233,7 @@ TEST_P(EscFromEitherList, CancelsAndPutsTheDriveAndDirectoryBack) {
   EXPECT_EQ(Run(), PickOutcome::Cancelled);
   EXPECT_EQ(program.ConfigFileName, "MY.CFG");
   EXPECT_EQ(CurrentDosPath(), "C:\\BBS");
-  EXPECT_EQ(Shown().visible_page, 1);
+  EXPECT_EQ(machine.console.GetVideo().visible_page, 1);
   EXPECT_EQ(machine.console.GetVideo().active_page, 1);
 }
 

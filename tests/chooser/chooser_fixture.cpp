@@ -77,6 +77,8 @@ void ChooserTest::Keys(std::string_view script) {
 
 void ChooserTest::RunUntilWaiting() {
   EXPECT_THROW(PickConfigFile(program), ScriptExhausted);
+  // Stopped while a bar's colour was in force: back to what the menu leaves.
+  machine.console.SetColour(7, 0);
 }
 
 PickOutcome ChooserTest::Run() {
