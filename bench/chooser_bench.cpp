@@ -47,6 +47,10 @@ void BM_EnterOnBigDirectoryToFinishedFrame(benchmark::State& run) {
     program.console.Present();
     benchmark::DoNotOptimize(big.machine.terminal.Shown());
     run.PauseTiming();
+    if (state->listing_directory != "BIG" || state->scan_count != kScanSlots) {
+      run.SkipWithError("BIG was not listed");
+      break;
+    }
     big.machine.dos.ChangeDirectory("C:\\");
     run.ResumeTiming();
   }
