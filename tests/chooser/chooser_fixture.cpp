@@ -3,17 +3,11 @@
 #include <cstdio>
 
 #include "chooser/dos_services.h"
-#include "platform/dos/interrupt_services.h"
 #include "platform/keyboard.h"
 
 namespace kelvor::testing {
 
 namespace {
-
-Program& WithDosInterrupts(TestMachine& machine) {
-  machine.interrupts = std::make_unique<dos::DosInterrupts>(machine.dos);
-  return machine.program();
-}
 
 std::string Trim(std::string text) {
   const auto last = text.find_last_not_of(' ');
@@ -24,10 +18,9 @@ std::string Trim(std::string text) {
 
 }  // namespace
 
-ChooserTest::ChooserTest() : program(WithDosInterrupts(machine)) {}
+ChooserTest::ChooserTest() : program(machine.program()) {}
 
-ChooserTest::ChooserTest(dos::HostFileSystem& host)
-    : machine(host), program(WithDosInterrupts(machine)) {}
+ChooserTest::ChooserTest(dos::HostFileSystem& host) : machine(host), program(machine.program()) {}
 
 void ChooserTest::MakeFiles(std::string_view directory, int count) {
   if (!directory.empty()) machine.MakeDirectory(directory);
