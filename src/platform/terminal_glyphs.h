@@ -1,0 +1,24 @@
+// Code page 437 on a Unicode terminal: the glyph the PC shows for each
+// character code, an ASCII stand-in for terminals that cannot show it, and the
+// way back from a typed Unicode character to its code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace kelvor {
+
+// The Unicode character the PC draws for `code`. Codes 1-31 and 127 are the
+// PC's pictures (smileys, card suits, arrows), not controls; code 0 is a
+// blank.
+char32_t GlyphForCode(std::uint8_t code);
+
+// A printable ASCII character that looks most like the glyph, for terminals
+// whose locale is not UTF-8.
+char AsciiStandInForCode(std::uint8_t code);
+
+// The character code 128-255 whose glyph is `character`, if there is one.
+// Only the upper half is looked up: a typed smiley is not a control code.
+std::optional<std::uint8_t> UpperCodeForGlyph(char32_t character);
+
+}  // namespace kelvor

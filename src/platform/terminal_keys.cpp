@@ -1,0 +1,288 @@
+#include "platform/terminal_keys.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/terminal_glyphs.h"
+
+namespace kelvor {
+namespace {
+
+constexpr std::uint8_t kExtended = kExtendedBit;
+constexpr std::uint8_t kShiftExtended = kExtendedBit | kShiftBits;
+constexpr std::uint8_t kCtrlExtended = kExtendedBit | kCtrlBit;
+constexpr std::uint8_t kAltExtended = kExtendedBit | kAltBit;
+
+constexpr KeyEvent Extended(std::uint8_t scan_code, std::uint8_t shift = kExtended) {
+  return KeyEvent{scan_code, shift, 0};
+}
+constexpr KeyEvent Function(std::uint8_t scan_code, std::uint8_t shift = 0) {
+  return KeyEvent{scan_code, shift, 0};
+}
+constexpr KeyEvent Keypad(std::uint8_t scan_code, char character) {
+  return KeyEvent{scan_code, 0, static_cast<std::uint8_t>(character)};
+}
+
+constexpr KeyEvent kUp = Extended(scan::kUp);
+constexpr KeyEvent kDown = Extended(scan::kDown);
+constexpr KeyEvent kLeft = Extended(scan::kLeft);
+constexpr KeyEvent kRight = Extended(scan::kRight);
+constexpr KeyEvent kHome = Extended(scan::kHome);
+constexpr KeyEvent kEnd = Extended(scan::kEnd);
+constexpr KeyEvent kPageUp = Extended(scan::kPageUp);
+constexpr KeyEvent kPageDown = Extended(scan::kPageDown);
+constexpr KeyEvent kInsert = Extended(scan::kInsert);
+constexpr KeyEvent kDelete = Extended(scan::kDelete);
+constexpr KeyEvent kBackspace{scan::kBackspace, 0, 8};
+constexpr KeyEvent kBackTab{scan::kTab, kShiftBits, 0};
+constexpr KeyEvent kKeypadEnter{scan::kEnter, kExtended, 13};
+constexpr KeyEvent kEsc{scan::kEsc, 0, 27};
+
+// The BIOS numbers of F1-F12 alone and with Shift, Ctrl and Alt.
+constexpr std::array<std::uint8_t, 12> kF = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
+constexpr std::array<std::uint8_t, 12> kShiftF = {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 135, 136};
+constexpr std::array<std::uint8_t, 12> kCtrlF = {94,  95,  96,  97,  98,  99,
+                                                 100, 101, 102, 103, 137, 138};
+constexpr std::array<std::uint8_t, 12> kAltF = {104, 105, 106, 107, 108, 109,
+                                                110, 111, 112, 113, 139, 140};
+
+// clang-format off
+constexpr CapabilityKey kCapabilityKeys[] = {
+  {"kcuu1", kUp}, {"kcud1", kDown}, {"kcub1", kLeft}, {"kcuf1", kRight},
+  {"khome", kHome}, {"kend", kEnd}, {"kpp", kPageUp}, {"knp", kPageDown},
+  {"kich1", kInsert}, {"kdch1", kDelete}, {"kbs", kBackspace}, {"kcbt", kBackTab},
+  {"kent", kKeypadEnter},
+  {"kf1", Function(kF[0])}, {"kf2", Function(kF[1])}, {"kf3", Function(kF[2])},
+  {"kf4", Function(kF[3])}, {"kf5", Function(kF[4])}, {"kf6", Function(kF[5])},
+  {"kf7", Function(kF[6])}, {"kf8", Function(kF[7])}, {"kf9", Function(kF[8])},
+  {"kf10", Function(kF[9])}, {"kf11", Function(kF[10])}, {"kf12", Function(kF[11])},
+  // xterm numbers Shift+F1 as F13, Ctrl+F1 as F25, Alt+F1 as F49.
+  {"kf13", Function(kShiftF[0], kShiftBits)}, {"kf14", Function(kShiftF[1], kShiftBits)},
+  {"kf15", Function(kShiftF[2], kShiftBits)}, {"kf16", Function(kShiftF[3], kShiftBits)},
+  {"kf17", Function(kShiftF[4], kShiftBits)}, {"kf18", Function(kShiftF[5], kShiftBits)},
+  {"kf19", Function(kShiftF[6], kShiftBits)}, {"kf20", Function(kShiftF[7], kShiftBits)},
+  {"kf21", Function(kShiftF[8], kShiftBits)}, {"kf22", Function(kShiftF[9], kShiftBits)},
+  {"kf23", Function(kShiftF[10], kShiftBits)}, {"kf24", Function(kShiftF[11], kShiftBits)},
+  {"kf25", Function(kCtrlF[0], kCtrlBit)}, {"kf26", Function(kCtrlF[1], kCtrlBit)},
+  {"kf27", Function(kCtrlF[2], kCtrlBit)}, {"kf28", Function(kCtrlF[3], kCtrlBit)},
+  {"kf29", Function(kCtrlF[4], kCtrlBit)}, {"kf30", Function(kCtrlF[5], kCtrlBit)},
+  {"kf31", Function(kCtrlF[6], kCtrlBit)}, {"kf32", Function(kCtrlF[7], kCtrlBit)},
+  {"kf33", Function(kCtrlF[8], kCtrlBit)}, {"kf34", Function(kCtrlF[9], kCtrlBit)},
+  {"kf35", Function(kCtrlF[10], kCtrlBit)}, {"kf36", Function(kCtrlF[11], kCtrlBit)},
+  {"kf49", Function(kAltF[0], kAltBit)}, {"kf50", Function(kAltF[1], kAltBit)},
+  {"kf51", Function(kAltF[2], kAltBit)}, {"kf52", Function(kAltF[3], kAltBit)},
+  {"kf53", Function(kAltF[4], kAltBit)}, {"kf54", Function(kAltF[5], kAltBit)},
+  {"kf55", Function(kAltF[6], kAltBit)}, {"kf56", Function(kAltF[7], kAltBit)},
+  {"kf57", Function(kAltF[8], kAltBit)}, {"kf58", Function(kAltF[9], kAltBit)},
+  {"kf59", Function(kAltF[10], kAltBit)}, {"kf60", Function(kAltF[11], kAltBit)},
+  // The cursor block with Shift.
+  {"kri", Extended(scan::kUp, kShiftExtended)}, {"kind", Extended(scan::kDown, kShiftExtended)},
+  {"kLFT", Extended(scan::kLeft, kShiftExtended)}, {"kRIT", Extended(scan::kRight, kShiftExtended)},
+  {"kHOM", Extended(scan::kHome, kShiftExtended)}, {"kEND", Extended(scan::kEnd, kShiftExtended)},
+  {"kPRV", Extended(scan::kPageUp, kShiftExtended)},
+  {"kNXT", Extended(scan::kPageDown, kShiftExtended)},
+  {"kIC", Extended(scan::kInsert, kShiftExtended)}, {"kDC", Extended(scan::kDelete, kShiftExtended)},
+  {"kUP", Extended(scan::kUp, kShiftExtended)}, {"kDN", Extended(scan::kDown, kShiftExtended)},
+  // With Ctrl: the BIOS gives these their own numbers.
+  {"kLFT5", Extended(scan::kCtrlLeft, kCtrlExtended)},
+  {"kRIT5", Extended(scan::kCtrlRight, kCtrlExtended)},
+  {"kEND5", Extended(scan::kCtrlEnd, kCtrlExtended)},
+  {"kHOM5", Extended(scan::kCtrlHome, kCtrlExtended)},
+  {"kUP5", Extended(141, kCtrlExtended)}, {"kDN5", Extended(145, kCtrlExtended)},
+  {"kPRV5", Extended(132, kCtrlExtended)}, {"kNXT5", Extended(118, kCtrlExtended)},
+  {"kIC5", Extended(146, kCtrlExtended)}, {"kDC5", Extended(147, kCtrlExtended)},
+  // With Alt.
+  {"kLFT3", Extended(155, kAltExtended)}, {"kRIT3", Extended(157, kAltExtended)},
+  {"kUP3", Extended(152, kAltExtended)}, {"kDN3", Extended(160, kAltExtended)},
+  {"kHOM3", Extended(151, kAltExtended)}, {"kEND3", Extended(159, kAltExtended)},
+  {"kPRV3", Extended(153, kAltExtended)}, {"kNXT3", Extended(161, kAltExtended)},
+  {"kIC3", Extended(162, kAltExtended)}, {"kDC3", Extended(163, kAltExtended)},
+  // Keypad corners and centre, as the application keypad sends them.
+  {"ka1", Keypad(71, '7')}, {"ka3", Keypad(73, '9')}, {"kb2", Keypad(76, '5')},
+  {"kc1", Keypad(79, '1')}, {"kc3", Keypad(81, '3')},
+};
+
+constexpr SequenceKey kSequenceKeys[] = {
+  // Cursor keys in normal and in application mode.
+  {"\x1b[A", kUp}, {"\x1b[B", kDown}, {"\x1b[C", kRight}, {"\x1b[D", kLeft},
+  {"\x1b[H", kHome}, {"\x1b[F", kEnd},
+  {"\x1bOA", kUp}, {"\x1bOB", kDown}, {"\x1bOC", kRight}, {"\x1bOD", kLeft},
+  {"\x1bOH", kHome}, {"\x1bOF", kEnd},
+  // The editing block (VT220 style; tmux and rxvt use 1~/4~ and 7~/8~).
+  {"\x1b[1~", kHome}, {"\x1b[4~", kEnd}, {"\x1b[7~", kHome}, {"\x1b[8~", kEnd},
+  {"\x1b[2~", kInsert}, {"\x1b[3~", kDelete}, {"\x1b[5~", kPageUp}, {"\x1b[6~", kPageDown},
+  {"\x1b[Z", kBackTab},
+  // Function keys: SS3 P-S (xterm), CSI 11~-14~ (rxvt), CSI [A-[E (Linux console).
+  {"\x1bOP", Function(kF[0])}, {"\x1bOQ", Function(kF[1])},
+  {"\x1bOR", Function(kF[2])}, {"\x1bOS", Function(kF[3])},
+  {"\x1b[11~", Function(kF[0])}, {"\x1b[12~", Function(kF[1])},
+  {"\x1b[13~", Function(kF[2])}, {"\x1b[14~", Function(kF[3])},
+  {"\x1b[[A", Function(kF[0])}, {"\x1b[[B", Function(kF[1])}, {"\x1b[[C", Function(kF[2])},
+  {"\x1b[[D", Function(kF[3])}, {"\x1b[[E", Function(kF[4])},
+  {"\x1b[15~", Function(kF[4])}, {"\x1b[17~", Function(kF[5])}, {"\x1b[18~", Function(kF[6])},
+  {"\x1b[19~", Function(kF[7])}, {"\x1b[20~", Function(kF[8])}, {"\x1b[21~", Function(kF[9])},
+  {"\x1b[23~", Function(kF[10])}, {"\x1b[24~", Function(kF[11])},
+  // Ctrl, Shift and Alt with the cursor keys (xterm's modifier parameter).
+  {"\x1b[1;5A", Extended(141, kCtrlExtended)}, {"\x1b[1;5B", Extended(145, kCtrlExtended)},
+  {"\x1b[1;5C", Extended(scan::kCtrlRight, kCtrlExtended)},
+  {"\x1b[1;5D", Extended(scan::kCtrlLeft, kCtrlExtended)},
+  {"\x1b[1;5F", Extended(scan::kCtrlEnd, kCtrlExtended)},
+  {"\x1b[1;5H", Extended(scan::kCtrlHome, kCtrlExtended)},
+  {"\x1b[1;2A", Extended(scan::kUp, kShiftExtended)},
+  {"\x1b[1;2B", Extended(scan::kDown, kShiftExtended)},
+  {"\x1b[1;2C", Extended(scan::kRight, kShiftExtended)},
+  {"\x1b[1;2D", Extended(scan::kLeft, kShiftExtended)},
+  {"\x1b[1;3A", Extended(152, kAltExtended)}, {"\x1b[1;3B", Extended(160, kAltExtended)},
+  {"\x1b[1;3C", Extended(157, kAltExtended)}, {"\x1b[1;3D", Extended(155, kAltExtended)},
+  // The application keypad: digits, operators and Enter.
+  {"\x1bOp", Keypad(82, '0')}, {"\x1bOq", Keypad(79, '1')}, {"\x1bOr", Keypad(80, '2')},
+  {"\x1bOs", Keypad(81, '3')}, {"\x1bOt", Keypad(75, '4')}, {"\x1bOu", Keypad(76, '5')},
+  {"\x1bOv", Keypad(77, '6')}, {"\x1bOw", Keypad(71, '7')}, {"\x1bOx", Keypad(72, '8')},
+  {"\x1bOy", Keypad(73, '9')},
+  {"\x1bOk", Keypad(78, '+')}, {"\x1bOm", Keypad(74, '-')}, {"\x1bOj", Keypad(55, '*')},
+  {"\x1bOo", KeyEvent{53, kExtended, '/'}}, {"\x1bOn", Keypad(83, '.')},
+  {"\x1bOM", kKeypadEnter},
+};
+// clang-format on
+
+// Ctrl with the keys whose control codes are not letters.
+std::optional<KeyEvent> ControlSymbolKey(char32_t character) {
+  switch (character) {
+    case 0:
+      return KeyEvent{3, kCtrlBit, 0};  // Ctrl+2 (Ctrl+@)
+    case 28:
+      return KeyEvent{43, kCtrlBit, 28};  // Ctrl+backslash
+    case 29:
+      return KeyEvent{27, kCtrlBit, 29};  // Ctrl+]
+    case 30:
+      return KeyEvent{7, kCtrlBit, 30};  // Ctrl+6
+    case 31:
+      return KeyEvent{12, kCtrlBit, 31};  // Ctrl+-
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsCsiParameterOrIntermediate(char32_t character) {
+  return character >= 0x20 && character <= 0x3F;
+}
+bool IsFinalByte(char32_t character) {
+  return character >= 0x40 && character <= 0x7E;
+}
+
+}  // namespace
+
+std::span<const CapabilityKey> CapabilityKeys() {
+  return kCapabilityKeys;
+}
+std::span<const SequenceKey> SequenceKeys() {
+  return kSequenceKeys;
+}
+
+void KeyDecoder::KeyCode(int code, std::vector<KeyEvent>& keys) {
+  if (state_ == State::Escape) keys.push_back(kEsc);
+  if (state_ != State::String && state_ != State::StringEscape) state_ = State::Ground;
+  if (state_ != State::Ground) return;
+  if (const auto found = key_codes_.find(code); found != key_codes_.end()) {
+    keys.push_back(found->second);
+  }
+}
+
+void KeyDecoder::Character(char32_t character, std::vector<KeyEvent>& keys) {
+  switch (state_) {
+    case State::Ground:
+      Ground(character, keys);
+      return;
+    case State::Escape:
+      if (character == '[') {
+        state_ = State::Csi;
+        sequence_has_bytes_ = false;
+      } else if (character == 'O') {
+        state_ = State::Ss3;
+        sequence_has_bytes_ = false;
+      } else if (character == ']' || character == 'P' || character == 'X' || character == '^' ||
+                 character == '_') {
+        state_ = State::String;  // OSC, DCS, SOS, PM, APC: up to BEL or ST
+      } else if (character == 27) {
+        keys.push_back(kEsc);  // Esc pressed twice
+      } else if (character > 32 && character < 127) {
+        state_ = State::Ground;
+        AltCharacter(character, keys);
+      } else {
+        keys.push_back(kEsc);
+        state_ = State::Ground;
+        Ground(character, keys);
+      }
+      return;
+    case State::Csi:
+    case State::Ss3:
+      if (IsCsiParameterOrIntermediate(character)) {
+        sequence_has_bytes_ = true;
+      } else if (IsFinalByte(character)) {
+        state_ = State::Ground;  // an unknown sequence ends here, unseen
+      } else {
+        state_ = State::Ground;
+        Ground(character, keys);
+      }
+      return;
+    case State::String:
+      if (character == 7) state_ = State::Ground;
+      if (character == 27) state_ = State::StringEscape;
+      return;
+    case State::StringEscape:
+      state_ = character == '\\' ? State::Ground : State::String;
+      return;
+  }
+}
+
+void KeyDecoder::EndOfInput(std::vector<KeyEvent>& keys) {
+  // Curses has already waited its Esc delay for the rest of a sequence, so a
+  // bare introducer here was typed alone.
+  if (state_ == State::Escape) {
+    keys.push_back(kEsc);
+    state_ = State::Ground;
+  } else if ((state_ == State::Csi || state_ == State::Ss3) && !sequence_has_bytes_) {
+    AltCharacter(state_ == State::Csi ? U'[' : U'O', keys);
+    state_ = State::Ground;
+  }
+}
+
+void KeyDecoder::Ground(char32_t character, std::vector<KeyEvent>& keys) {
+  if (character == 27) {
+    state_ = State::Escape;
+    return;
+  }
+  if (character == 10) {
+    // A line end from a pipe is the Enter key; a terminal sends 10 only for
+    // Ctrl+Enter.
+    keys.push_back(source_ == InputSource::Pipe ? KeyEvent{scan::kEnter, 0, 13}
+                                                : KeyEvent{scan::kEnter, kCtrlBit, 10});
+    return;
+  }
+  if (character == 127) {
+    keys.push_back(kBackspace);  // what terminals send for Backspace
+    return;
+  }
+  if (const auto control = ControlSymbolKey(character)) {
+    keys.push_back(*control);
+    return;
+  }
+  if (character < 128) {
+    if (const auto key = KeyForCharacter(static_cast<std::uint8_t>(character))) {
+      keys.push_back(*key);
+    }
+    return;
+  }
+  if (const auto code = UpperCodeForGlyph(character)) keys.push_back(KeyEvent{0, 0, *code});
+}
+
+void KeyDecoder::AltCharacter(char32_t character, std::vector<KeyEvent>& keys) {
+  const auto key = KeyForCharacter(static_cast<std::uint8_t>(character));
+  if (!key) return;
+  std::uint8_t scan_code = key->scan_code;
+  // The BIOS numbers Alt with the top row apart: Alt+1 .. Alt+= are 120-131.
+  if (scan_code >= 2 && scan_code <= 13) scan_code = static_cast<std::uint8_t>(scan_code + 118);
+  keys.push_back(KeyEvent{scan_code, static_cast<std::uint8_t>(key->shift_state | kAltBit), 0});
+}
+
+}  // namespace kelvor

@@ -1,0 +1,26 @@
+// The signals a terminal program must answer. SIGTERM, SIGHUP, SIGINT and
+// SIGQUIT only note themselves, so the wait for keys returns and the program
+// ends in its own order. A crash signal puts the terminal back at once with
+// a fixed byte sequence and the saved line settings, then takes its course.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string_view>
+
+namespace kelvor {
+
+void InstallEndingSignalHandlers();
+// The ending signal received so far, or 0.
+int ReceivedEndingSignal();
+// The ending signals, for blocking them outside the wait.
+const sigset_t& EndingSignals();
+
+// `restore` is written to `fd` and `settings` applied to it when the program
+// crashes while the screen is taken (up to 127 bytes are kept).
+void InstallCrashHandlers(int fd, const termios& settings, std::string_view restore);
+// Whether a crash must put the terminal back (false once it has been).
+void SetCrashRestoreActive(bool active);
+
+}  // namespace kelvor
