@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "chooser/navigation.h"
+#include "platform/keyboard.h"
+#include "platform/memory_terminal.h"
+
+namespace kelvor {
+namespace {
+
+TEST(ReadKeyCode, CharactersAndMinusTheScanCodeOfExtendedKeys) {
+  MemoryTerminal terminal;
+  terminal.SetKeysPerWait(1);  // every key is waited for
+  Console console(terminal);
+  terminal.Type("\r\x1b\taZ7");
+  for (std::uint8_t scan_code : {scan::kHome, scan::kUp, scan::kLeft, scan::kRight, scan::kEnd,
+                                 scan::kDown, scan::kPageUp, scan::kF1}) {
+    terminal.PressExtended(scan_code);
+  }
+  std::vector<short> codes;
+  for (int i = 0; i < 14; ++i) codes.push_back(ReadKeyCode(console));
+  EXPECT_EQ(codes,
+            (std::vector<short>{13, 27, 9, 97, 90, 55, -71, -72, -75, -77, -79, -80, -73, -59}));
+  // Nothing more to come: it waits rather than returning.
+  EXPECT_THROW(ReadKeyCode(console), ScriptExhausted);
+}
+
+TEST(IsTypeAheadKey, DigitsAndLettersOnly) {
+  for (char code : {'0', '9', 'A', 'Z', 'a', 'z'}) {
+    EXPECT_TRUE(IsTypeAheadKey(static_cast<short>(code))) << code;
+  }
+  for (int code :
+       {int{'/'}, int{':'}, int{'@'}, int{'['}, int{'`'}, int{'{'}, int{'.'}, 13, -71, 200}) {
+    EXPECT_FALSE(IsTypeAheadKey(static_cast<short>(code))) << code;
+  }
+}
+
+}  // namespace
+}  // namespace kelvor
