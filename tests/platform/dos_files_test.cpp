@@ -1,0 +1,182 @@
+// DOS file handles on the host: open intents, transfers, devices, deletion and
+// replacement through a scratch file, with host failures injected.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "support/faulty_host_file_system.h"
+#include "support/test_machine.h"
+
+namespace kelvor::dos {
+namespace {
+
+std::size_t EntriesIn(const std::filesystem::path& directory) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(directory),
+                                                std::filesystem::directory_iterator()));
+}
+
+TEST(DosFiles, OpenReadWriteSeekSize) {
+  TestMachine machine;
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.Open("new.txt", OpenIntent::WriteOrCreate, file), DosError::None);
+  EXPECT_EQ(file.full_name, "C:\\NEW.TXT");
+  std::size_t moved = 0;
+  EXPECT_EQ(machine.dos.Write(file.handle, "hello", 5, moved), DosError::None);
+  EXPECT_EQ(moved, 5u);
+  char buffer[8];
+  EXPECT_EQ(machine.dos.Read(file.handle, buffer, 8, moved), DosError::AccessDenied);
+  EXPECT_EQ(machine.dos.Close(file.handle), DosError::None);
+  EXPECT_EQ(machine.dos.Close(file.handle), DosError::InvalidHandle);
+  EXPECT_EQ(machine.ReadFile("new.txt"), "hello");
+
+  ASSERT_EQ(machine.dos.Open("NEW.TXT", OpenIntent::ReadWriteOrCreate, file), DosError::None);
+  std::uint32_t size = 0;
+  EXPECT_EQ(machine.dos.Size(file.handle, size), DosError::None);
+  EXPECT_EQ(size, 5u);
+  EXPECT_EQ(machine.dos.Seek(file.handle, 1), DosError::None);
+  EXPECT_EQ(machine.dos.Read(file.handle, buffer, 8, moved), DosError::None);
+  EXPECT_EQ(std::string(buffer, moved), "ello");
+  EXPECT_EQ(machine.dos.Read(file.handle, buffer, 8, moved), DosError::None);
+  EXPECT_EQ(moved, 0u);
+  EXPECT_EQ(machine.dos.Truncate(file.handle, 2), DosError::None);
+  EXPECT_EQ(machine.dos.Close(file.handle), DosError::None);
+  EXPECT_EQ(machine.ReadFile("new.txt"), "he");
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+TEST(DosFiles, OpenRefusals) {
+  TestMachine machine;
+  machine.MakeDirectory("dir");
+  machine.WriteFile("ro.txt", "x");
+  std::filesystem::permissions(machine.HostPath("ro.txt"), std::filesystem::perms::owner_read);
+  std::filesystem::create_symlink(machine.HostPath("target.txt"), machine.HostPath("dangling"));
+  struct Case {
+    const char* name;
+    OpenIntent intent;
+    DosError error;
+  };
+  const Case cases[] = {
+      {"missing.txt", OpenIntent::ReadExisting, DosError::FileNotFound},
+      {"nodir\\x.txt", OpenIntent::WriteOrCreate, DosError::PathNotFound},
+      {"dir", OpenIntent::ReadExisting, DosError::AccessDenied},
+      {"ro.txt", OpenIntent::WriteOrCreate, DosError::AccessDenied},
+      {"ro.txt", OpenIntent::ReadWriteOrCreate, DosError::AccessDenied},
+      {"dangling", OpenIntent::ReadExisting, DosError::FileNotFound},
+      {"dangling", OpenIntent::WriteOrCreate, DosError::AccessDenied},
+  };
+  for (const Case& c : cases) {
+    OpenedFile file;
+    EXPECT_EQ(machine.dos.Open(c.name, c.intent, file), c.error) << c.name;
+    EXPECT_EQ(file.handle, -1) << c.name;
+  }
+  EXPECT_FALSE(machine.Exists("target.txt"));  // the link was not followed to write
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+  OpenedFile file;
+  EXPECT_EQ(machine.dos.Open("ro.txt", OpenIntent::ReadExisting, file), DosError::None);
+}
+
+TEST(DosFiles, Devices) {
+  TestMachine machine;
+  OpenedFile nul;
+  ASSERT_EQ(machine.dos.Open("nul.dat", OpenIntent::ReadWriteOrCreate, nul), DosError::None);
+  EXPECT_EQ(nul.kind, EntryKind::NulDevice);
+  std::size_t moved = 0;
+  EXPECT_EQ(machine.dos.Write(nul.handle, "abc", 3, moved), DosError::None);
+  EXPECT_EQ(moved, 3u);
+  char buffer[4];
+  EXPECT_EQ(machine.dos.Read(nul.handle, buffer, 4, moved), DosError::None);
+  EXPECT_EQ(moved, 0u);
+  OpenedFile printer;
+  ASSERT_EQ(machine.dos.Open("PRN", OpenIntent::WriteOrCreate, printer), DosError::None);
+  EXPECT_EQ(machine.dos.Write(printer.handle, "abc", 3, moved), DosError::DeviceFault);
+  EXPECT_EQ(machine.dos.Delete("NUL"), DosError::FileNotFound);
+  EXPECT_EQ(EntriesIn(machine.root), 0u);
+}
+
+TEST(DosFiles, Delete) {
+  FaultyHostFileSystem host(RealHostFileSystem());
+  TestMachine machine(host);
+  machine.WriteFile("My File.txt", "x");
+  machine.WriteFile("keep.txt", "x");
+  machine.MakeDirectory("dir");
+  EXPECT_EQ(machine.dos.Delete("MYFILE~1.TXT"), DosError::None);
+  EXPECT_FALSE(machine.Exists("My File.txt"));
+  EXPECT_EQ(machine.dos.Delete("MYFILE~1.TXT"), DosError::FileNotFound);
+  EXPECT_EQ(machine.dos.Delete("nodir\\x"), DosError::PathNotFound);
+  EXPECT_EQ(machine.dos.Delete("dir"), DosError::AccessDenied);
+  host.Fail(HostCall::Remove, EPERM, "keep.txt");
+  EXPECT_EQ(machine.dos.Delete("KEEP.TXT"), DosError::AccessDenied);
+  EXPECT_TRUE(machine.Exists("keep.txt"));
+  EXPECT_TRUE(machine.Exists("dir"));
+}
+
+TEST(DosFiles, ReplacementKeepsModeAndLinks) {
+  TestMachine machine;
+  machine.MakeDirectory("real");
+  machine.WriteFile("real/cfg.txt", "old");
+  std::filesystem::permissions(machine.HostPath("real/cfg.txt"), std::filesystem::perms(0604));
+  std::filesystem::create_symlink(machine.HostPath("real/cfg.txt"), machine.HostPath("link.cfg"));
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.OpenReplacement("LINK.CFG", file), DosError::None);
+  EXPECT_EQ(file.full_name, "C:\\LINK.CFG");
+  // The scratch file lies beside the file it replaces.
+  EXPECT_EQ(EntriesIn(machine.HostPath("real")), 2u);
+  std::size_t moved = 0;
+  EXPECT_EQ(machine.dos.Write(file.handle, "new", 3, moved), DosError::None);
+  EXPECT_EQ(machine.ReadFile("real/cfg.txt"), "old");
+  EXPECT_EQ(machine.dos.CommitReplacement(file.handle), DosError::None);
+  EXPECT_EQ(machine.ReadFile("real/cfg.txt"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(machine.HostPath("link.cfg")));
+  EXPECT_EQ(std::filesystem::status(machine.HostPath("real/cfg.txt")).permissions(),
+            std::filesystem::perms(0604));
+  EXPECT_EQ(EntriesIn(machine.HostPath("real")), 1u);
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+TEST(DosFiles, ReplacementFailures) {
+  FaultyHostFileSystem host(RealHostFileSystem());
+  TestMachine machine(host);
+  machine.WriteFile("cfg.txt", "old");
+  machine.MakeDirectory("dir");
+  OpenedFile file;
+  EXPECT_EQ(machine.dos.OpenReplacement("dir", file), DosError::AccessDenied);
+  EXPECT_EQ(machine.dos.OpenReplacement("nodir\\x", file), DosError::PathNotFound);
+  EXPECT_EQ(machine.dos.OpenReplacement("a|b", file), DosError::BadName);
+  host.Fail(HostCall::CanWrite, EACCES, "cfg.txt", 1, 1);
+  EXPECT_EQ(machine.dos.OpenReplacement("cfg.txt", file), DosError::AccessDenied);
+  host.Fail(HostCall::Open, EACCES, ".kelvor-", 1, 1);  // the directory refuses new entries
+  EXPECT_EQ(machine.dos.OpenReplacement("cfg.txt", file), DosError::AccessDenied);
+  host.Fail(HostCall::Open, ENOSPC, ".kelvor-", 1, 1);
+  EXPECT_EQ(machine.dos.OpenReplacement("cfg.txt", file), DosError::TooManyOpenFiles);
+  // Uncommitted: closing drops the scratch file.
+  ASSERT_EQ(machine.dos.OpenReplacement("cfg.txt", file), DosError::None);
+  EXPECT_EQ(EntriesIn(machine.root), 3u);
+  EXPECT_EQ(machine.dos.Close(file.handle), DosError::None);
+  EXPECT_EQ(EntriesIn(machine.root), 2u);
+  EXPECT_EQ(machine.ReadFile("cfg.txt"), "old");
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+TEST(DosFiles, WriteFailures) {
+  FaultyHostFileSystem host(RealHostFileSystem());
+  TestMachine machine(host);
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.Open("out.txt", OpenIntent::WriteOrCreate, file), DosError::None);
+  std::size_t moved = 0;
+  host.LimitWrites(2);
+  EXPECT_EQ(machine.dos.Write(file.handle, "abcdef", 6, moved), DosError::None);  // short, retried
+  EXPECT_EQ(moved, 6u);
+  host.Fail(HostCall::Write, ENOSPC, "", 2, 1);
+  EXPECT_EQ(machine.dos.Write(file.handle, "abcdef", 6, moved), DosError::DiskFull);
+  EXPECT_EQ(moved, 2u);
+  host.Fail(HostCall::Write, EIO, "", 1, 1);
+  EXPECT_EQ(machine.dos.Write(file.handle, "x", 1, moved), DosError::WriteFault);
+  host.Fail(HostCall::Read, EIO);
+  EXPECT_EQ(machine.dos.Close(file.handle), DosError::None);
+}
+
+}  // namespace
+}  // namespace kelvor::dos

@@ -1,0 +1,128 @@
+// Find-first listings: entries in sorted host-name order with short names,
+// attributes, sizes and stamps; "." and ".." outside the root; the attribute
+// mask; failures.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "support/test_machine.h"
+
+namespace kelvor::dos {
+namespace {
+
+std::vector<std::string> ShortNames(const std::vector<DirectoryEntry>& entries) {
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : entries) names.push_back(entry.short_name);
+  return names;
+}
+
+const DirectoryEntry* Named(const std::vector<DirectoryEntry>& entries, const std::string& name) {
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.short_name == name) return &entry;
+  }
+  return nullptr;
+}
+
+class DosFind : public testing::Test {
+ protected:
+  DosFind() {
+    machine.WriteFile("catlog.cfg", "0123456789");
+    machine.WriteFile("README", "");
+    machine.WriteFile("My Notes.txt", "x");
+    machine.WriteFile(".hidden", "x");
+    machine.WriteFile("locked.cfg", "x");
+    std::filesystem::permissions(machine.HostPath("locked.cfg"),
+                                 std::filesystem::perms::owner_read);
+    machine.MakeDirectory("bbs/lists");
+    machine.MakeDirectory(".git");
+    std::filesystem::create_symlink(machine.HostPath("nowhere"), machine.HostPath("dangling"));
+    std::filesystem::create_symlink(machine.HostPath("bbs"), machine.HostPath("linkdir"));
+    ::mkfifo(machine.HostPath("pipe").c_str(), 0600);
+  }
+  TestMachine machine;
+};
+
+TEST_F(DosFind, EverythingInSortedHostNameOrder) {
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(machine.dos.FindMatching("C:\\*.*", 0x16, entries), DosError::None);
+  // ".git" < ".hidden" < "My Notes.txt" < "README" < "bbs" < "catlog.cfg" < ...
+  EXPECT_EQ(ShortNames(entries),
+            (std::vector<std::string>{"GIT~1", "HIDDEN~1", "MYNOTE~1.TXT", "README", "BBS",
+                                      "CATLOG.CFG", "DANGLING", "LINKDIR", "LOCKED.CFG", "PIPE"}));
+  struct Attributes {
+    const char* name;
+    std::uint8_t attributes;
+  };
+  const Attributes expected[] = {{"GIT~1", 0x12},    {"HIDDEN~1", 0x22}, {"MYNOTE~1.TXT", 0x20},
+                                 {"README", 0x20},   {"BBS", 0x10},      {"CATLOG.CFG", 0x20},
+                                 {"DANGLING", 0x04}, {"LINKDIR", 0x10},  {"LOCKED.CFG", 0x21},
+                                 {"PIPE", 0x04}};
+  for (const Attributes& e : expected) {
+    const DirectoryEntry* entry = Named(entries, e.name);
+    ASSERT_NE(entry, nullptr) << e.name;
+    EXPECT_EQ(entry->attributes, e.attributes) << e.name;
+  }
+  const DirectoryEntry* catlog = Named(entries, "CATLOG.CFG");
+  EXPECT_EQ(catlog->size, 10u);
+  EXPECT_EQ(catlog->host_name, "catlog.cfg");
+  EXPECT_EQ(catlog->full_name, "C:\\CATLOG.CFG");
+  EXPECT_GE(catlog->date >> 9, 2020 - 1980);  // written just now
+}
+
+TEST_F(DosFind, TheChoosersMaskLeavesOutHiddenAndSystemEntries) {
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(machine.dos.FindMatching("*.*", 0x10, entries), DosError::None);
+  EXPECT_EQ(ShortNames(entries), (std::vector<std::string>{"MYNOTE~1.TXT", "README", "BBS",
+                                                           "CATLOG.CFG", "LINKDIR", "LOCKED.CFG"}));
+  ASSERT_EQ(machine.dos.FindMatching("*.*", 0x00, entries), DosError::None);
+  EXPECT_EQ(ShortNames(entries),
+            (std::vector<std::string>{"MYNOTE~1.TXT", "README", "CATLOG.CFG", "LOCKED.CFG"}));
+}
+
+TEST_F(DosFind, DotEntriesOpenASubdirectory) {
+  machine.WriteFile("bbs/a.txt", "x");
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(machine.dos.FindMatching("C:\\BBS\\*.*", 0x10, entries), DosError::None);
+  EXPECT_EQ(ShortNames(entries), (std::vector<std::string>{".", "..", "A.TXT", "LISTS"}));
+  EXPECT_EQ(entries[0].attributes, 0x10);
+  EXPECT_EQ(entries[1].attributes, 0x10);
+  EXPECT_EQ(entries[3].full_name, "C:\\BBS\\LISTS");
+  // Without the directory bit, or for a pattern that they do not match, no dots.
+  ASSERT_EQ(machine.dos.FindMatching("C:\\BBS\\*.*", 0x00, entries), DosError::None);
+  EXPECT_EQ(ShortNames(entries), std::vector<std::string>{"A.TXT"});
+  ASSERT_EQ(machine.dos.FindMatching("C:\\BBS\\*.TXT", 0x10, entries), DosError::None);
+  EXPECT_EQ(ShortNames(entries), std::vector<std::string>{"A.TXT"});
+  // An empty subdirectory still has its dots.
+  ASSERT_EQ(machine.dos.FindMatching("C:\\BBS\\LISTS\\*.*", 0x10, entries), DosError::None);
+  EXPECT_EQ(ShortNames(entries), (std::vector<std::string>{".", ".."}));
+}
+
+TEST_F(DosFind, PatternsAndFailures) {
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(machine.dos.FindMatching("*.CFG", 0x10, entries), DosError::None);
+  EXPECT_EQ(ShortNames(entries), (std::vector<std::string>{"CATLOG.CFG", "LOCKED.CFG"}));
+  ASSERT_EQ(machine.dos.FindMatching("C:MYNOTE~1.TXT", 0x10, entries), DosError::None);
+  EXPECT_EQ(ShortNames(entries), std::vector<std::string>{"MYNOTE~1.TXT"});
+  ASSERT_EQ(machine.dos.FindMatching("bbs/", 0x10, entries), DosError::NoMoreFiles);
+  EXPECT_EQ(machine.dos.FindMatching("*.XYZ", 0x10, entries), DosError::NoMoreFiles);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(machine.dos.FindMatching("NODIR\\*.*", 0x10, entries), DosError::PathNotFound);
+  EXPECT_EQ(machine.dos.FindMatching("README\\*.*", 0x10, entries), DosError::PathNotFound);
+  EXPECT_EQ(machine.dos.FindMatching("A<\\*.*", 0x10, entries), DosError::BadName);
+  EXPECT_EQ(machine.dos.FindMatching("Q:\\*.*", 0x10, entries), DosError::InvalidDrive);
+  EXPECT_EQ(machine.dos.FindMatching("A:\\*.*", 0x10, entries), DosError::DriveNotReady);
+}
+
+TEST(DosFindEmpty, AnEmptyRootHasNothing) {
+  TestMachine machine;
+  std::vector<DirectoryEntry> entries;
+  EXPECT_EQ(machine.dos.FindMatching("C:\\*.*", 0x10, entries), DosError::NoMoreFiles);
+  EXPECT_TRUE(entries.empty());
+}
+
+}  // namespace
+}  // namespace kelvor::dos

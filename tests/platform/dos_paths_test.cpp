@@ -1,0 +1,264 @@
+// DOS paths and host paths resolved on the host: each part exactly, in
+// another case, or by its short name; new names kept as written; drives and
+// their current directories.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "support/test_machine.h"
+
+namespace kelvor::dos {
+namespace {
+
+class DosPaths : public testing::Test {
+ protected:
+  DosPaths() {
+    machine.MakeDirectory("pcb/main");
+    machine.WriteFile("pcb/main/CNAMES", "x");
+    machine.WriteFile("My Notes.txt", "x");
+    machine.WriteFile("my notebook.txt", "x");
+    machine.WriteFile("readme", "x");
+    machine.WriteFile("Catlog.cfg", "x");
+    machine.MakeDirectory("long directory name");
+    machine.WriteFile("long directory name/x.txt", "x");
+    machine.MakeDirectory("Archives.old");
+    std::filesystem::create_directories(other / "data");
+    std::filesystem::create_directories(outside / "deep");
+    std::ofstream(other / "data" / "f.txt") << "x";
+  }
+  ~DosPaths() override {
+    std::filesystem::remove_all(other);
+    std::filesystem::remove_all(outside);
+  }
+
+  // C: on the machine's root, E: on another directory.
+  Dos MakeDos(const std::string& working) {
+    DriveSettings drives;
+    drives.mounts['C'] = machine.root.string();
+    drives.mounts['E'] = other.string();
+    return Dos(RealHostFileSystem(), drives, working);
+  }
+
+  TestMachine machine;
+  std::filesystem::path other = MakeTemporaryDirectory();
+  std::filesystem::path outside = MakeTemporaryDirectory();
+};
+
+struct PathCase {
+  const char* name;
+  EntryKind kind;
+  const char* full_name;
+  const char* host_relative;  // below the root of C:
+};
+
+TEST_F(DosPaths, ResolvesFromTheRoot) {
+  Dos dos = MakeDos(machine.root.string());
+  // clang-format off
+  const PathCase cases[] = {
+    {"C:\\PCB\\MAIN\\CNAMES", EntryKind::File, "C:\\PCB\\MAIN\\CNAMES", "pcb/main/CNAMES"},
+    {"c:/pcb/main/cnames", EntryKind::File, "C:\\PCB\\MAIN\\CNAMES", "pcb/main/CNAMES"},
+    {"C:\\pcb/MAIN\\cnames", EntryKind::File, "C:\\PCB\\MAIN\\CNAMES", "pcb/main/CNAMES"},
+    {"\\PCB\\MAIN\\CNAMES", EntryKind::File, "C:\\PCB\\MAIN\\CNAMES", "pcb/main/CNAMES"},
+    {"PCB\\MAIN\\CNAMES", EntryKind::File, "C:\\PCB\\MAIN\\CNAMES", "pcb/main/CNAMES"},
+    {"C:PCB\\MAIN\\CNAMES", EntryKind::File, "C:\\PCB\\MAIN\\CNAMES", "pcb/main/CNAMES"},
+    {"PCB\\.\\MAIN\\..\\MAIN\\CNAMES", EntryKind::File, "C:\\PCB\\MAIN\\CNAMES", "pcb/main/CNAMES"},
+    {"catlog.cfg", EntryKind::File, "C:\\CATLOG.CFG", "Catlog.cfg"},
+    {"CATLOG.CFG", EntryKind::File, "C:\\CATLOG.CFG", "Catlog.cfg"},
+    {"My Notes.txt", EntryKind::File, "C:\\MYNOTE~1.TXT", "My Notes.txt"},
+    {"MYNOTE~1.TXT", EntryKind::File, "C:\\MYNOTE~1.TXT", "My Notes.txt"},
+    {"mynote~2.txt", EntryKind::File, "C:\\MYNOTE~2.TXT", "my notebook.txt"},
+    {"LONGDI~1\\X.TXT", EntryKind::File, "C:\\LONGDI~1\\X.TXT", "long directory name/x.txt"},
+    {"long directory name\\x.txt", EntryKind::File, "C:\\LONGDI~1\\X.TXT", "long directory name/x.txt"},
+    {"README", EntryKind::File, "C:\\README", "readme"},
+    {"README.", EntryKind::File, "C:\\README", "readme"},
+    {"ARCHIVES.OLD", EntryKind::Directory, "C:\\ARCHIVES.OLD", "Archives.old"},
+    {"ARCHIVES", EntryKind::Missing, "C:\\ARCHIVES", "ARCHIVES"},  // a name cut to 8 is another name
+    {"New.Txt", EntryKind::Missing, "C:\\NEW.TXT", "New.Txt"},
+    {"pcb\\New File.cfg", EntryKind::Missing, "C:\\PCB\\NEW FILE.CFG", "pcb/New File.cfg"},
+    {"\\", EntryKind::Directory, "C:\\", ""},
+    {"/", EntryKind::Directory, "C:\\", ""},
+    {"C:", EntryKind::Directory, "C:\\", ""},
+    {"PCB\\", EntryKind::Directory, "C:\\PCB", "pcb"},
+  };
+  // clang-format on
+  for (const PathCase& c : cases) {
+    const ResolvedName resolved = dos.Resolve(c.name);
+    EXPECT_EQ(resolved.error, DosError::None) << c.name;
+    EXPECT_EQ(resolved.kind, c.kind) << c.name;
+    EXPECT_EQ(resolved.drive, 2) << c.name;
+    EXPECT_EQ(resolved.full_name, c.full_name) << c.name;
+    EXPECT_EQ(std::filesystem::path(resolved.host_path),
+              *c.host_relative ? machine.root / c.host_relative : machine.root)
+        << c.name;
+  }
+}
+
+TEST_F(DosPaths, ResolvesFromTheCurrentDirectoryOfEachDrive) {
+  Dos dos = MakeDos((machine.root / "pcb").string());
+  EXPECT_EQ(dos.CurrentDrive(), 2);
+  EXPECT_EQ(dos.CurrentDirectory(2), "PCB");
+  EXPECT_EQ(dos.Resolve("MAIN\\CNAMES").full_name, "C:\\PCB\\MAIN\\CNAMES");
+  EXPECT_EQ(dos.Resolve("C:MAIN\\CNAMES").full_name, "C:\\PCB\\MAIN\\CNAMES");
+  EXPECT_EQ(dos.Resolve("..\\README").full_name, "C:\\README");
+  EXPECT_EQ(dos.ChangeDirectory("MAIN"), DosError::None);
+  EXPECT_EQ(dos.CurrentDirectory(2), "PCB\\MAIN");
+  EXPECT_EQ(dos.Resolve("CNAMES").kind, EntryKind::File);
+  // Another drive and its own current directory.
+  EXPECT_EQ(dos.Resolve("E:\\DATA\\F.TXT").full_name, "E:\\DATA\\F.TXT");
+  EXPECT_EQ(dos.Resolve("E:\\DATA\\F.TXT").kind, EntryKind::File);
+  EXPECT_EQ(dos.ChangeDirectory("e:data"), DosError::None);
+  EXPECT_EQ(dos.CurrentDrive(), 2);
+  EXPECT_EQ(dos.CurrentDirectory(4), "DATA");
+  EXPECT_EQ(dos.Resolve("E:F.TXT").host_path, (other / "data" / "f.txt").string());
+  EXPECT_EQ(dos.CurrentDirectory(2), "PCB\\MAIN");
+}
+
+TEST_F(DosPaths, HostAbsolutePaths) {
+  Dos dos = MakeDos(machine.root.string());
+  // Inside a drive: the drive's own name for it.
+  const ResolvedName inside = dos.Resolve((machine.root / "pcb/main/cnames").string());
+  EXPECT_EQ(inside.error, DosError::None);
+  EXPECT_EQ(inside.kind, EntryKind::File);
+  EXPECT_EQ(inside.drive, 2);
+  EXPECT_EQ(inside.full_name, "C:\\PCB\\MAIN\\CNAMES");
+  EXPECT_EQ(dos.Resolve((other / "data").string()).full_name, "E:\\DATA");
+  // Outside every drive: the host path itself.
+  const ResolvedName beyond = dos.Resolve((outside / "deep" / "new.txt").string());
+  EXPECT_EQ(beyond.error, DosError::None);
+  EXPECT_EQ(beyond.kind, EntryKind::Missing);
+  EXPECT_EQ(beyond.drive, -1);
+  EXPECT_EQ(beyond.full_name, (outside / "deep" / "new.txt").string());
+  // "/" followed by a name the host root lacks is the root of the current drive.
+  EXPECT_EQ(dos.Resolve("/PCB/MAIN/CNAMES").full_name, "C:\\PCB\\MAIN\\CNAMES");
+}
+
+TEST_F(DosPaths, FailuresOnTheWay) {
+  Dos dos = MakeDos(machine.root.string());
+  struct Case {
+    const char* name;
+    DosError error;
+  };
+  const Case cases[] = {{"NODIR\\X.TXT", DosError::PathNotFound},
+                        {"README\\X.TXT", DosError::PathNotFound},
+                        {"PCB\\MAIN\\CNAMES\\X", DosError::PathNotFound},
+                        {"..\\X", DosError::PathNotFound},
+                        {"A*B.TXT", DosError::BadName},
+                        {"PCB\\A?", DosError::BadName},
+                        {"X<Y", DosError::BadName},
+                        {"Q:\\X.TXT", DosError::InvalidDrive},
+                        {"D:X", DosError::InvalidDrive},
+                        {"A:\\X.TXT", DosError::DriveNotReady},
+                        {"b:", DosError::DriveNotReady}};
+  for (const Case& c : cases) EXPECT_EQ(dos.Resolve(c.name).error, c.error) << c.name;
+  for (const Case& c : cases) EXPECT_NE(dos.ChangeDirectory(c.name), DosError::None) << c.name;
+  EXPECT_EQ(dos.ChangeDirectory("README"), DosError::PathNotFound);
+  EXPECT_EQ(dos.CurrentDirectory(2), "");
+}
+
+TEST_F(DosPaths, Devices) {
+  Dos dos = MakeDos(machine.root.string());
+  for (const char* name : {"NUL", "nul", "NUL.TXT", "PCB\\NUL", "C:\\PCB\\MAIN\\NUL.CFG"})
+    EXPECT_EQ(dos.Resolve(name).kind, EntryKind::NulDevice) << name;
+  for (const char* name :
+       {"CON", "AUX", "PRN", "LPT1", "lpt2", "LPT3.X", "COM1", "COM2", "COM3", "com4"})
+    EXPECT_EQ(dos.Resolve(name).kind, EntryKind::OtherDevice) << name;
+  for (const char* name : {"NULL", "LPT4", "COM5", "CONFIG"})
+    EXPECT_EQ(dos.Resolve(name).kind, EntryKind::Missing) << name;
+  EXPECT_EQ(dos.Resolve("NODIR\\NUL").error, DosError::PathNotFound);
+}
+
+TEST_F(DosPaths, StartUpDriveAndDirectory) {
+  {
+    Dos dos = MakeDos((machine.root / "long directory name").string());
+    EXPECT_EQ(dos.CurrentDrive(), 2);
+    EXPECT_EQ(dos.CurrentDirectory(2), "LONGDI~1");
+  }
+  {
+    Dos dos = MakeDos((other / "data").string());
+    EXPECT_EQ(dos.CurrentDrive(), 4);
+    EXPECT_EQ(dos.CurrentDirectory(4), "DATA");
+    EXPECT_EQ(dos.CurrentDirectory(2), "");
+  }
+  {
+    // Outside every mount: mounted on the first free letter from D:.
+    Dos dos = MakeDos((outside / "deep").string());
+    EXPECT_EQ(dos.CurrentDrive(), 3);
+    EXPECT_EQ(dos.CurrentDirectory(3), "");
+    EXPECT_EQ(dos.DriveRoot(3), (outside / "deep").string());
+    EXPECT_EQ(dos.LastDriveCount(), 6);
+  }
+  {
+    // Nested mounts: the deepest holds it.
+    DriveSettings drives;
+    drives.mounts['C'] = machine.root.string();
+    drives.mounts['F'] = (machine.root / "pcb").string();
+    Dos dos(RealHostFileSystem(), drives, (machine.root / "pcb" / "main").string());
+    EXPECT_EQ(dos.CurrentDrive(), 5);
+    EXPECT_EQ(dos.CurrentDirectory(5), "MAIN");
+  }
+}
+
+TEST_F(DosPaths, TheHostRootAsDriveC) {
+  DriveSettings drives;  // C: not set: the host root
+  Dos dos(RealHostFileSystem(), drives, (machine.root / "pcb").string());
+  EXPECT_EQ(dos.CurrentDrive(), 2);
+  EXPECT_EQ(dos.DriveRoot(2), "/");
+  const ResolvedName cnames = dos.Resolve("MAIN\\CNAMES");
+  EXPECT_EQ(cnames.kind, EntryKind::File);
+  EXPECT_EQ(cnames.host_path, (machine.root / "pcb/main/CNAMES").string());
+  EXPECT_EQ(dos.Resolve((machine.root / "pcb/main/cnames").string()).full_name, cnames.full_name);
+  EXPECT_EQ(dos.Resolve("\\").host_path, "/");
+}
+
+TEST_F(DosPaths, DriveMap) {
+  Dos dos = MakeDos(machine.root.string());
+  const bool valid[] = {true, true, true, false, true, false};
+  const bool disk[] = {false, false, true, false, true, false};
+  for (int drive = 0; drive < 6; ++drive) {
+    EXPECT_EQ(dos.DriveValid(drive), valid[drive]) << drive;
+    EXPECT_EQ(dos.DriveHasDisk(drive), disk[drive]) << drive;
+  }
+  EXPECT_FALSE(dos.DriveValid(-1));
+  EXPECT_FALSE(dos.DriveValid(26));
+  EXPECT_EQ(dos.LastDriveCount(), 6);  // one past E:
+  EXPECT_FALSE(dos.SelectDrive(3));
+  EXPECT_EQ(dos.CurrentDrive(), 2);
+  EXPECT_TRUE(dos.SelectDrive(4));
+  EXPECT_EQ(dos.CurrentDrive(), 4);
+  EXPECT_EQ(dos.Resolve("DATA\\F.TXT").kind, EntryKind::File);
+  EXPECT_TRUE(dos.SelectDrive(0));  // an empty floppy drive can be selected...
+  EXPECT_EQ(dos.ChangeDirectory("\\"), DosError::DriveNotReady);  // ...but not read
+  EXPECT_EQ(dos.CurrentDirectory(0), "");
+
+  DriveSettings few;
+  few.mounts['C'] = machine.root.string();
+  EXPECT_EQ(Dos(RealHostFileSystem(), few, machine.root.string()).LastDriveCount(), 5);
+  few.mounts['Z'] = other.string();
+  EXPECT_EQ(Dos(RealHostFileSystem(), few, machine.root.string()).LastDriveCount(), 27);
+}
+
+TEST_F(DosPaths, DriveSettingsFromTheEnvironment) {
+  ::setenv("KELVOR_DRIVE_E", other.c_str(), 1);
+  const char* old_c = std::getenv("KELVOR_DRIVE_C");
+  const std::string saved_c = old_c ? old_c : "";
+  ::unsetenv("KELVOR_DRIVE_C");
+  DriveSettings settings = DriveSettingsFromEnvironment();
+  EXPECT_EQ(settings.mounts['C'], "/");
+  EXPECT_EQ(settings.mounts['E'], other.string());
+  ::setenv("KELVOR_DRIVE_C", machine.root.c_str(), 1);
+  settings = DriveSettingsFromEnvironment();
+  EXPECT_EQ(settings.mounts['C'], machine.root.string());
+  ::unsetenv("KELVOR_DRIVE_E");
+  if (old_c) {
+    ::setenv("KELVOR_DRIVE_C", saved_c.c_str(), 1);
+  } else {
+    ::unsetenv("KELVOR_DRIVE_C");
+  }
+}
+
+}  // namespace
+}  // namespace kelvor::dos
