@@ -109,6 +109,8 @@ std::string ReadFieldFrom(Source& in) {
     }
     c = in.Peek();
     if (c < 0) break;
+    // The run ended with the buffer: the next one goes on with the field.
+    if (c != ',' && c != kCarriageReturn && c != kLineFeed && c != kNul) continue;
     in.Take();
     if (c == ',') break;
     if (c == kCarriageReturn) {

@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, Reading, testing::Values(
   ReadCase{"CharsKeepNul", std::string("A\0B", 3), {{'C', 3}}, {std::string("A\0B", 3)}},
   ReadCase{"LinesAcrossBuffers", std::string(700, 'a') + kCrLf + std::string(600, 'b'),
            {{'L'}, {'L'}, {'E'}}, {std::string(700, 'a'), std::string(600, 'b'), "-1"}},
+  ReadCase{"FieldsAcrossBuffers", std::string(700, 'a') + "," + std::string(600, 'b') + kCrLf,
+           {{'F'}, {'F'}, {'E'}}, {std::string(700, 'a'), std::string(600, 'b'), "-1"}},
+  ReadCase{"IntegerAcrossBuffers", std::string(510, ' ') + "12345" + kCrLf + "7",
+           {{'I'}, {'I'}}, {"12345", "7"}},
+  ReadCase{"QuotedFieldAcrossBuffers", "\"" + std::string(1000, 'q') + "\",X",
+           {{'F'}, {'F'}}, {std::string(1000, 'q'), "X"}},
   ReadCase{"CrLfSplitAtTheBuffer", std::string(511, 'a') + kCrLf + "B", {{'L'}, {'L'}},
            {std::string(511, 'a'), "B"}}
 ), [](const testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
