@@ -1,0 +1,248 @@
+// "Add Path's only" in the real program: INIT records the CNAMES location,
+// then menu key 3 walks the chooser, the conference pages and the directory
+// step, and the configuration file ends with the new entries and count.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/support/pty_session.h"
+
+namespace kelvor::e2e {
+namespace {
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string Description(int i) {
+  return Padded("Files of area " + std::to_string(i), 35);
+}
+std::string PathText(int i) {
+  return Padded("C:\\FILES\\D" + std::to_string(i), 30);
+}
+
+std::vector<std::string> FreshConfig() {
+  std::vector<std::string> lines;
+  for (int line = 1; line <= 20; ++line)
+    lines.push_back(line == 4 ? std::string() : "setting " + std::to_string(line));
+  lines.insert(lines.end(), {"1", " Torvi Software Design", "VORNTAB"});
+  return lines;
+}
+
+// Drive C: of one case: CATLOG.CFG freshly made, the board in C:\PCB with
+// 25 conferences (more than a page) of four directories each.
+inline constexpr int kConferences = 25;
+
+class Board {
+ public:
+  Board() {
+    char pattern[] = "/tmp/kelvor-e2e-conf-XXXXXX";
+    root_ = mkdtemp(pattern);
+    std::filesystem::create_directory(root_ / "PCB");
+    std::string cnames;
+    for (int n = 1; n <= kConferences; ++n) {
+      std::vector<std::string> block{"Conference " + std::to_string(n)};
+      for (int item = 2; item <= 33; ++item) block.push_back("item " + std::to_string(item));
+      block[30] = "C:\\PCB\\DIR" + std::to_string(n);
+      cnames += CrLf(block);
+      std::string list;
+      for (int i = 1; i <= 4; ++i)
+        list += PathText(i) + Padded("ignored", 30) + Description(i) + "x";
+      Write("PCB/DIR" + std::to_string(n), list);
+    }
+    Write("PCB/CNAMES", cnames);
+    Write("CATLOG.CFG", CrLf(FreshConfig()));
+  }
+  ~Board() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  void Write(const std::string& relative, const std::string& bytes) {
+    std::ofstream out(root_ / relative, std::ios::binary);
+    out << bytes;
+  }
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  bool Exists(const std::string& relative) const {
+    return std::filesystem::exists(root_ / relative);
+  }
+
+  RunOptions Options(std::vector<std::string> args = {}) const {
+    RunOptions options;
+    options.args = std::move(args);
+    options.env["KELVOR_DRIVE_C"] = root_.string();
+    options.working_directory = root_.string();
+    return options;
+  }
+
+  // Runs INIT and answers with the CNAMES path.
+  void RecordCnamesLocation() {
+    PtySession init(Options({"INIT"}));
+    ASSERT_TRUE(init.WaitForText("Path to CNAMES.___ File? ")) << init.ScreenDump();
+    init.Type("C:\\PCB\\CNAMES\r");
+    EXPECT_EQ(init.WaitForExit(), 0);
+    EXPECT_EQ(Read("KELVOR.DAT"), "C:\\PCB\\CNAMES\r\n");
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// From the title screen through the menu into the chooser and Enter on
+// CATLOG.CFG, the first file of C:\.
+void OpenConferencePages(PtySession& session) {
+  ASSERT_TRUE(session.WaitForText("Torvi Software Design")) << session.ScreenDump();
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("3");
+  ASSERT_TRUE(session.WaitForText("CATLOG.CFG")) << session.ScreenDump();
+  session.Type("\r");
+}
+
+TEST(AddPathsEndToEnd, TwoDirectoriesAddedAndCounted) {
+  Board board;
+  board.RecordCnamesLocation();
+  PtySession session(board.Options());
+  OpenConferencePages(session);
+  ASSERT_TRUE(session.WaitForTextAt(1, 23, "Choose Conference to Edit")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(3, 1, "  2 -> Conference 2")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  EXPECT_EQ(session.DosForeground(1, 23), 15);
+  EXPECT_EQ(session.DosForeground(3, 3), 7);
+
+  session.Type("24\r");
+  ASSERT_TRUE(session.WaitForTextAt(3, 1, "       Conference 24 - C:\\PCB\\DIR24"))
+      << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(9, 1, "Directory to Add? ")) << session.ScreenDump();
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForTextAt(10, 1, "Directory to Add? ")) << session.ScreenDump();
+  session.Type("4\r");
+  ASSERT_TRUE(session.WaitForTextAt(11, 1, "Directory to Add? ")) << session.ScreenDump();
+  session.Type("0\r");
+  // The list again from its first conference, paged to its end.
+  ASSERT_TRUE(session.WaitForTextAt(2, 1, "  1 -> Conference 1")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  session.Type("Y\r");
+  ASSERT_TRUE(session.WaitForTextAt(23, 1, "  25 -> Conference 25")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  session.Type("y\r");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+
+  std::vector<std::string> expected = FreshConfig();
+  expected[20] = "3";
+  expected.insert(expected.end(),
+                  {" " + Description(1), PathText(1), " " + Description(4), PathText(4)});
+  EXPECT_EQ(board.Read("CATLOG.CFG"), CrLf(expected));
+  EXPECT_TRUE(board.Exists("Catlog.Dat"));
+  EXPECT_FALSE(board.Exists("Catlog.$$$"));
+  EXPECT_FALSE(board.Exists("KELVOR.$$$"));
+}
+
+TEST(AddPathsEndToEnd, BadConferenceNumberBeepsAndAsksAgain) {
+  Board board;
+  board.RecordCnamesLocation();
+  PtySession session(board.Options());
+  OpenConferencePages(session);
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  const int bells = session.Bells();
+  session.Type("26\r");
+  ASSERT_TRUE(session.WaitForTextAt(23, 1, "Choose Conference (or Y = more)? 26"))
+      << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  EXPECT_TRUE(session.WaitFor([&] { return session.Bells() > bells; }));
+  session.Type("Y\r");
+  ASSERT_TRUE(session.WaitForTextAt(23, 1, "  25 -> Conference 25")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  session.Type("Y\r");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(board.Read("CATLOG.CFG"), CrLf(FreshConfig()));
+}
+
+struct ErrorEndCase {
+  std::string name;
+  std::string message;
+  std::string keys;       // typed at the first conference prompt
+  std::string more_keys;  // typed at the end-of-list prompt
+};
+
+class AddPathsErrorEndToEnd : public ::testing::TestWithParam<ErrorEndCase> {};
+
+TEST_P(AddPathsErrorEndToEnd, ReportsAndExitsWithStatus1) {
+  Board board;
+  if (GetParam().name == "NoKelvorDat") {
+    // INIT never run.
+  } else {
+    board.RecordCnamesLocation();
+  }
+  if (GetParam().name == "DirectoryListNotAMultipleOf96") board.Write("PCB/DIR1", "short");
+  if (GetParam().name == "OddLinesAfterLine21") {
+    std::vector<std::string> lines = FreshConfig();
+    lines.push_back("odd");
+    board.Write("CATLOG.CFG", CrLf(lines));
+  }
+  const std::string before = board.Read("CATLOG.CFG");
+  PtySession session(board.Options());
+  OpenConferencePages(session);
+  if (!GetParam().keys.empty()) {
+    ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
+    session.Type(GetParam().keys);
+  }
+  if (!GetParam().more_keys.empty()) {
+    ASSERT_TRUE(session.WaitForTextAt(23, 1, "  25 -> Conference 25")) << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+        << session.ScreenDump();
+    session.Type(GetParam().more_keys);
+  }
+  ASSERT_TRUE(session.WaitForText(GetParam().message + " in line 0 of module KELVOR   at address"))
+      << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
+  // The report throws away keys typed in its first moments: press until it
+  // takes one.
+  std::optional<int> status;
+  for (int press = 0; press < 20 && !status; ++press) {
+    session.Type(" ");
+    status = session.WaitForExit(250ms);
+  }
+  EXPECT_EQ(status, 1);
+  const std::string after = board.Read("CATLOG.CFG");
+  EXPECT_EQ(after.substr(0, before.size()), before) << "every line kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddPathsErrorEndToEnd,
+                         ::testing::Values(ErrorEndCase{"NoKelvorDat", "File not found", "", ""},
+                                           ErrorEndCase{"DirectoryListNotAMultipleOf96",
+                                                        "Input past end of file", "1\r", ""},
+                                           ErrorEndCase{"OddLinesAfterLine21",
+                                                        "Input past end of file", "Y\r", "Y\r"}),
+                         [](const auto& param_info) { return param_info.param.name; });
+
+}  // namespace
+}  // namespace kelvor::e2e
