@@ -1,0 +1,140 @@
+// The chooser in the real program: key 3 opens it, the operator walks the
+// directories with the keys, chooses a file or leaves with Esc, and is back
+// at the menu with the directory as it was.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/support/pty_session.h"
+
+namespace kelvor::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDown = "\x1bOB";
+
+class ChooserEndToEnd : public ::testing::Test {
+ protected:
+  ChooserEndToEnd() {
+    std::string pattern = (fs::temp_directory_path() / "kelvor-chooser-e2e-XXXXXX").string();
+    root_ = fs::path(::mkdtemp(pattern.data()));
+    fs::create_directories(root_ / "BBS" / "LISTS");
+    fs::create_directories(root_ / "UTILS");
+    std::ofstream(root_ / "CATLOG.CFG") << "";
+    // A configuration file with its 20 settings and an entry count of 0.
+    std::ofstream config(root_ / "BBS" / "LISTS" / "MAIN.CFG", std::ios::binary);
+    for (int line = 0; line < 20; ++line) config << "SETTING\r\n";
+    config << " 0 \r\n";
+    config.close();
+    // A conference-names file without conferences, and where it is.
+    std::ofstream(root_ / "CNAMES") << "";
+    std::ofstream(root_ / "KELVOR.DAT", std::ios::binary) << "C:\\CNAMES\r\n";
+  }
+  ~ChooserEndToEnd() override { fs::remove_all(root_); }
+
+  PtySession Start() {
+    RunOptions options;
+    options.env["KELVOR_DRIVE_C"] = root_.string();
+    options.working_directory = root_.string();
+    return PtySession(options);
+  }
+
+  void ToMenu(PtySession& session) {
+    ASSERT_TRUE(session.WaitForText("Quibendorf")) << session.ScreenDump();
+    session.Type("\r");
+    ASSERT_TRUE(session.WaitForText("Enter Selection")) << session.ScreenDump();
+  }
+
+  // The menu drawn whole: the chooser's frame gone and the prompt there. A
+  // key typed before that could join the Esc into one escape sequence.
+  static bool AtMenu(PtySession& session) {
+    return session.WaitFor([&] {
+      return session.RowText(1).find("Choose Configuration File") == std::string::npos &&
+             session.ScreenDump().find("Enter Selection") != std::string::npos;
+    });
+  }
+
+  std::string ConfigText() {
+    std::ifstream in(root_ / "BBS" / "LISTS" / "MAIN.CFG", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path root_;
+};
+
+TEST_F(ChooserEndToEnd, WalkDownShowDriveErrorEscBackAndTheDirectoryIsAsBefore) {
+  PtySession session = Start();
+  ToMenu(session);
+
+  session.Type("3");
+  ASSERT_TRUE(session.WaitForTextAt(1, 29, " Choose Configuration File ")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\*.*   ")) << session.ScreenDump();
+  EXPECT_TRUE(session.WaitForTextAt(9, 7, "CATLOG.CFG"));
+  EXPECT_TRUE(session.WaitFor([&] { return session.DosBackground(9, 7) == 1; }));
+  EXPECT_EQ(session.DosForeground(9, 7), 10);
+  EXPECT_TRUE(session.WaitForTextAt(9, 62, "BBS     "));
+
+  // Into BBS from the directory list: the focus stays on the list.
+  session.Type("\t\r");
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\BBS\\*.*")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitFor([&] { return session.DosBackground(9, 62) == 4; }));
+  EXPECT_EQ(session.DosForeground(9, 62), 13);
+  EXPECT_TRUE(session.WaitForTextAt(10, 62, "LISTS   "));
+
+  // [-A-] has no disk: the tone and the blinking error.
+  const int bells = session.Bells();
+  session.Type(kDown);
+  session.Type(kDown);
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForTextAt(25, 34, "Drive Error")) << session.ScreenDump();
+  EXPECT_TRUE(session.Blink(25, 34));
+  EXPECT_EQ(session.DosForeground(25, 34), 15);
+  EXPECT_TRUE(session.WaitFor([&] { return session.Bells() > bells; }));
+  EXPECT_TRUE(session.WaitForTextAt(5, 5, "C:\\BBS\\*.*"));
+
+  session.Type("\x1b");
+  ASSERT_TRUE(AtMenu(session)) << session.ScreenDump();
+
+  // The next chooser opens where the program was before the first.
+  session.Type("3");
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\*.*   ")) << session.ScreenDump();
+  session.Type("\x1b");
+  ASSERT_TRUE(AtMenu(session)) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+}
+
+TEST_F(ChooserEndToEnd, ChooseAFileInASubdirectoryAndComeBackToTheMenu) {
+  PtySession session = Start();
+  ToMenu(session);
+
+  session.Type("3");
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\*.*   ")) << session.ScreenDump();
+  session.Type("\t\r");
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\BBS\\*.*")) << session.ScreenDump();
+  session.Type(kDown);
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\BBS\\LISTS\\*.*")) << session.ScreenDump();
+  session.Type("\t");
+  ASSERT_TRUE(session.WaitFor([&] { return session.DosBackground(9, 7) == 1; }))
+      << session.ScreenDump();
+  EXPECT_TRUE(session.WaitForTextAt(3, 19, "MAIN.CFG"));
+  session.Type("\r");
+
+  // The chosen file is the one the conference steps work on; with no
+  // conference to pick, Y ends them and the menu follows.
+  ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)")) << session.ScreenDump();
+  session.Type("Y\r");
+  ASSERT_TRUE(AtMenu(session)) << session.ScreenDump();
+  EXPECT_EQ(ConfigText().substr(0, 9), "SETTING\r\n");
+
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace kelvor::e2e
