@@ -1,6 +1,7 @@
 // The whole add-paths operation: the chooser, the conference pages, the
 // directory step and the count rewrite.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "conference_fixture.h"
 #include "console/error.h"
@@ -203,6 +204,22 @@ TEST(AddPaths, WrongCountCorrectedWhenNothingAdded) {
   board.WriteConfig(ConfigLines("5", 3));
   board.ChooseConfigThen("Y\r");
   board.RunAddPaths();
+  EXPECT_EQ(board.Config(), ConfigLines("3", 3));
+}
+
+TEST(AddPaths, NothingAddedAndARightCountLeavesTheFileUntouched) {
+  ConferenceMachine board;
+  board.SetUpBoard(2, 2);
+  board.WriteConfig(ConfigLines("3", 3));
+  struct stat before {};
+  ASSERT_EQ(stat(board.machine.HostPath("CATLOG.CFG").c_str(), &before), 0);
+  board.ChooseConfigThen("Y\r");
+  board.RunAddPaths();
+  struct stat after {};
+  ASSERT_EQ(stat(board.machine.HostPath("CATLOG.CFG").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   EXPECT_EQ(board.Config(), ConfigLines("3", 3));
 }
 

@@ -71,6 +71,14 @@ std::vector<ExtractionCase> ExtractionCases() {
                    error::kInputPastEndOfFile});
   cases.push_back({"BlockCutShort", CnamesOf(2).substr(0, CnamesOf(2).size() - 20),
                    Joined({Kept(1), Kept(2)}), error::kInputPastEndOfFile});
+  {
+    // Ctrl-Z ends the data: inside a block it cuts the block short.
+    std::string cnames = CnamesOf(2);
+    cnames.insert(CrLf(PlainBlock(1)).size() + CrLf({ConferenceName(2), "2 item 2"}).size(),
+                  "\x1A");
+    cases.push_back({"CtrlZInsideABlock", cnames, Joined({Kept(1), {ConferenceName(2)}}),
+                     error::kInputPastEndOfFile});
+  }
   cases.push_back({"NulBytesDropped",
                    CrLf(WithLine(PlainBlock(1), 0, std::string("Na\0me", 5))),
                    {"Name", PlainBlock(1)[29], DirListFileOf(1)}});
