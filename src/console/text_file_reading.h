@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,17 +36,41 @@ void SkipBlanks(Source& in) {
   while (in.Peek() == kBlank) in.Take();
 }
 
-// Appends the bytes of Run up to the first of CR, LF, NUL or Ctrl-Z; false
-// when one of those (or the end) comes next.
-template <typename Source>
-bool TakePlainRun(Source& in, std::string& out) {
+// Whether any of the eight bytes of `word` is a stop byte: CR, LF, NUL,
+// Ctrl-Z, and for a field the comma. A word at a time, as runs are mostly
+// plain bytes.
+template <bool kComma>
+inline bool WordHasStop(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  auto has_byte = [&](std::uint64_t byte) {
+    const std::uint64_t x = word ^ (byte * kOnes);
+    return (x - kOnes) & ~x & kHighs;
+  };
+  std::uint64_t found =
+      has_byte(kCarriageReturn) | has_byte(kLineFeed) | has_byte(kNul) | has_byte(kEndOfData);
+  if constexpr (kComma) found |= has_byte(',');
+  return found != 0;
+}
+
+template <bool kComma>
+inline bool IsStop(char byte) {
+  const auto c = static_cast<unsigned char>(byte);
+  return c == kCarriageReturn || c == kLineFeed || c == kNul || c == kEndOfData ||
+         (kComma && c == ',');
+}
+
+// Appends the bytes of Run up to the first stop byte; false when a stop byte
+// (or the end) comes next.
+template <bool kComma = false, typename Source>
+inline bool TakePlainRun(Source& in, std::string& out) {
   const std::string_view run = in.Run();
   std::size_t length = 0;
-  while (length < run.size()) {
-    const auto c = static_cast<unsigned char>(run[length]);
-    if (c == kCarriageReturn || c == kLineFeed || c == kNul || c == kEndOfData) break;
-    ++length;
+  for (std::uint64_t word; length + 8 <= run.size(); length += 8) {
+    std::memcpy(&word, run.data() + length, 8);
+    if (WordHasStop<kComma>(word)) break;
   }
+  while (length < run.size() && !IsStop<kComma>(run[length])) ++length;
   out.append(run.data(), length);
   in.Consume(length);
   return length > 0;
@@ -95,18 +121,7 @@ std::string ReadFieldFrom(Source& in) {
   }
   bool after_line_feed = false;
   for (;;) {
-    const std::string_view run = in.Run();
-    std::size_t length = 0;
-    while (length < run.size()) {
-      const auto b = static_cast<unsigned char>(run[length]);
-      if (b == kCarriageReturn || b == kLineFeed || b == kNul || b == kEndOfData || b == ',') break;
-      ++length;
-    }
-    if (length > 0) {
-      field.append(run.data(), length);
-      in.Consume(length);
-      after_line_feed = false;
-    }
+    if (TakePlainRun<true>(in, field)) after_line_feed = false;
     c = in.Peek();
     if (c < 0) break;
     // The run ended with the buffer: the next one goes on with the field.
@@ -128,7 +143,9 @@ std::string ReadFieldFrom(Source& in) {
   while (start < field.size() && (field[start] == ' ' || field[start] == '\t')) ++start;
   std::size_t end = field.size();
   while (end > start && field[end - 1] == ' ') --end;
-  return field.substr(start, end - start);
+  field.resize(end);
+  field.erase(0, start);
+  return field;
 }
 
 // The text of an integer field (LF bytes in it turned into blanks).

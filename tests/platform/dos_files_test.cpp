@@ -180,3 +180,45 @@ TEST(DosFiles, WriteFailures) {
 
 }  // namespace
 }  // namespace kelvor::dos
+
+namespace kelvor::dos {
+namespace {
+
+TEST(DosFiles, AReaderSeesWhatAnotherHandleWrote) {
+  TestMachine machine;
+  machine.WriteFile("f.txt", "ab");
+  OpenedFile reader;
+  OpenedFile writer;
+  ASSERT_EQ(machine.dos.Open("F.TXT", OpenIntent::ReadExisting, reader), DosError::None);
+  ASSERT_EQ(machine.dos.Open("F.TXT", OpenIntent::ReadWriteOrCreate, writer), DosError::None);
+  char buffer[8];
+  std::size_t moved = 0;
+  ASSERT_EQ(machine.dos.Read(reader.handle, buffer, 1, moved), DosError::None);
+  EXPECT_EQ(std::string(buffer, moved), "a");
+  ASSERT_EQ(machine.dos.Seek(writer.handle, 1), DosError::None);
+  ASSERT_EQ(machine.dos.Write(writer.handle, "XYZ", 3, moved), DosError::None);
+  ASSERT_EQ(machine.dos.Read(reader.handle, buffer, 8, moved), DosError::None);
+  EXPECT_EQ(std::string(buffer, moved), "XYZ");
+}
+
+TEST(DosFiles, LargeReadsAfterSmallOnesKeepTheOrder) {
+  TestMachine machine;
+  std::string bytes(200000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+  machine.WriteFile("big.bin", bytes);
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.Open("BIG.BIN", OpenIntent::ReadExisting, file), DosError::None);
+  std::string got;
+  std::vector<char> buffer(100000);
+  for (const std::size_t size : {std::size_t{10}, std::size_t{100000}, std::size_t{512},
+                                 std::size_t{100000}, std::size_t{100000}}) {
+    std::size_t moved = 0;
+    ASSERT_EQ(machine.dos.Read(file.handle, buffer.data(), size, moved), DosError::None);
+    got.append(buffer.data(), moved);
+  }
+  EXPECT_EQ(got, bytes.substr(0, got.size()));
+  EXPECT_GT(got.size(), 100000u);
+}
+
+}  // namespace
+}  // namespace kelvor::dos

@@ -194,6 +194,9 @@ class Dos {
   EntryKind KindOf(const std::string& host_path) const;
   bool ReadOnly(const std::string& host_path) const;
   OpenHandle* Find(Handle handle);
+  // Another handle wrote a file: readers of the same file forget what they
+  // read ahead.
+  void Changed(const OpenHandle& writer);
   Handle AddHandle(std::unique_ptr<OpenHandle> handle);
 
   HostFileSystem& host_;

@@ -1,5 +1,6 @@
 // File handles: open, create, read, write, seek, close, delete, and the
 // replacement of a file through a scratch file beside it.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -95,6 +96,11 @@ DosError Dos::Open(std::string_view name, OpenIntent intent, OpenedFile& out) {
     if (fd < 0) return OpenFailure(-fd, creating);
     handle->fd = fd;
     handle->kind = EntryKind::File;
+    HostStatus status;
+    if (host_.FileStatus(fd, status) == 0) {
+      handle->device = status.device;
+      handle->inode = status.inode;
+    }
   }
   out.kind = handle->kind;
   out.full_name = resolved.full_name;
@@ -185,10 +191,41 @@ DosError Dos::Read(Handle handle, char* buffer, std::size_t size, std::size_t& g
   if (!open->readable) return DosError::AccessDenied;
   if (open->kind == EntryKind::NulDevice) return DosError::None;
   if (open->kind == EntryKind::OtherDevice) return DosError::DeviceFault;
-  const std::int64_t result = host_.Read(open->fd, buffer, size);
-  if (result < 0) return DosError::ReadFault;
-  got = static_cast<std::size_t>(result);
+  const bool nothing_ahead = open->ahead_next == open->ahead.size();
+  if (open->writable || (size >= kReadAheadSize && nothing_ahead)) {
+    const std::int64_t result = host_.Read(open->fd, buffer, size);
+    if (result < 0) return DosError::ReadFault;
+    got = static_cast<std::size_t>(result);
+    open->position += got;
+    return DosError::None;
+  }
+  if (nothing_ahead) {
+    open->ahead.resize(kReadAheadSize);
+    open->ahead_next = 0;
+    const std::int64_t result = host_.Read(open->fd, open->ahead.data(), kReadAheadSize);
+    if (result < 0) {
+      open->ahead.clear();
+      return DosError::ReadFault;
+    }
+    open->ahead.resize(static_cast<std::size_t>(result));
+  }
+  got = std::min(size, open->ahead.size() - open->ahead_next);
+  std::copy_n(open->ahead.data() + open->ahead_next, got, buffer);
+  open->ahead_next += got;
+  open->position += got;
   return DosError::None;
+}
+
+void Dos::Changed(const OpenHandle& writer) {
+  if (writer.inode == 0) return;
+  for (auto& other : handles_) {
+    if (!other || other.get() == &writer || other->ahead_next == other->ahead.size()) continue;
+    if (other->device != writer.device || other->inode != writer.inode) continue;
+    // What was read ahead may be old now: read again from where the reader stands.
+    other->ahead.clear();
+    other->ahead_next = 0;
+    host_.Seek(other->fd, static_cast<std::int64_t>(other->position));
+  }
 }
 
 DosError Dos::Write(Handle handle, const char* buffer, std::size_t size, std::size_t& written) {
@@ -203,13 +240,18 @@ DosError Dos::Write(Handle handle, const char* buffer, std::size_t size, std::si
   if (open->kind == EntryKind::OtherDevice) return DosError::DeviceFault;
   while (written < size) {
     const std::int64_t result = host_.Write(open->fd, buffer + written, size - written);
-    if (result == 0) return DosError::DiskFull;
+    if (result == 0) {
+      Changed(*open);
+      return DosError::DiskFull;
+    }
     if (result < 0) {
+      Changed(*open);
       const DosError error = FromErrno(static_cast<int>(-result));
       return error == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
     }
     written += static_cast<std::size_t>(result);
   }
+  Changed(*open);
   return DosError::None;
 }
 
@@ -217,6 +259,9 @@ DosError Dos::Seek(Handle handle, std::uint32_t offset) {
   OpenHandle* open = Find(handle);
   if (open == nullptr) return DosError::InvalidHandle;
   if (open->fd < 0) return DosError::None;
+  open->ahead.clear();
+  open->ahead_next = 0;
+  open->position = offset;
   return host_.Seek(open->fd, offset) < 0 ? DosError::AccessDenied : DosError::None;
 }
 
@@ -239,6 +284,7 @@ DosError Dos::Truncate(Handle handle, std::uint32_t size) {
     const DosError error = FromErrno(-result);
     return error == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
   }
+  Changed(*open);
   return DosError::None;
 }
 

@@ -1,7 +1,10 @@
 // One open DOS file handle (inside the DOS layer only).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 
@@ -16,6 +19,16 @@ struct Dos::OpenHandle {
   // replace.
   std::string scratch_path;
   std::string target_path;
+  // The host file, to tell other handles on it that it changed.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  // Read-ahead of a handle opened for reading only: the host is read in
+  // large pieces, whatever size the caller asks for, as a disk cache does.
+  std::vector<char> ahead;
+  std::size_t ahead_next = 0;
+  std::uint64_t position = 0;  // of the next byte the caller reads
 };
+
+inline constexpr std::size_t kReadAheadSize = 64 * 1024;
 
 }  // namespace kelvor::dos
