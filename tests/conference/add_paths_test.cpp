@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ostream>
+
 #include "conference_fixture.h"
 #include "console/error.h"
 
@@ -229,6 +231,10 @@ struct ErrorEndCase {
   std::string keys;
   int error;
 };
+
+void PrintTo(const ErrorEndCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class AddPathsErrorEnd : public ::testing::TestWithParam<ErrorEndCase> {};
 

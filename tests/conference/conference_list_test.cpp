@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "conference_fixture.h"
 #include "console/error.h"
 
@@ -15,6 +17,10 @@ struct ExtractionCase {
   std::vector<std::string> list;  // the lines of Catlog.Dat
   int error = 0;                  // the error that ends the reading, or 0
 };
+
+void PrintTo(const ExtractionCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -144,6 +150,10 @@ struct FailureCase {
   std::string kelvor_dat;  // "-" for none
   int error;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ListFailure : public ::testing::TestWithParam<FailureCase> {};
 

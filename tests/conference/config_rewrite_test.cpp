@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ostream>
 #include <thread>
 
 #include "conference_fixture.h"
@@ -30,6 +31,10 @@ struct CountCase {
   int entries;
   std::string written;
 };
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+  *out << "stored " << c.stored << ", " << c.entries << " entries";
+}
 
 class CountRewrite : public ::testing::TestWithParam<CountCase> {};
 
@@ -114,6 +119,10 @@ struct BrokenCase {
   std::string bytes;
   int error;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BrokenConfig : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "conference_fixture.h"
 #include "console/error.h"
 
@@ -177,6 +179,10 @@ struct ListFailureCase {
   bool missing = false;
   int error;
 };
+
+void PrintTo(const ListFailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DirectoryListFailure : public DirectoryStep,
                              public ::testing::WithParamInterface<ListFailureCase> {};

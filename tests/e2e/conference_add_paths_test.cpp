@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +193,10 @@ struct ErrorEndCase {
   std::string keys;       // typed at the first conference prompt
   std::string more_keys;  // typed at the end-of-list prompt
 };
+
+void PrintTo(const ErrorEndCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class AddPathsErrorEndToEnd : public ::testing::TestWithParam<ErrorEndCase> {};
 
