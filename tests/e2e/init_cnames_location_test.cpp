@@ -1,0 +1,153 @@
+// INIT in the real program: KELVOR.DAT in the working directory, no title
+// screen, and the error end for a place that cannot be written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "e2e/support/pty_session.h"
+
+namespace kelvor::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Directory {
+ public:
+  Directory() {
+    std::random_device random;
+    path_ = fs::temp_directory_path() / ("kelvor-e2e-init-" + std::to_string(random()));
+    fs::create_directories(path_ / "BBS" / "SETUP");
+    path_ = fs::canonical(path_);
+  }
+  ~Directory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path Path(const std::string& relative = "") const { return path_ / relative; }
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(path_ / relative, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::vector<std::string> Names(const std::string& relative) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_ / relative))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+const std::string kPrompt = "Path to CNAMES.___ File? ";
+
+// The error report throws away keys typed before it waits: keep offering a
+// key until the program takes one and ends.
+std::optional<int> HitAnyKeyAndWaitForExit(PtySession& session) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    session.Type("k");
+    if (const std::optional<int> status = session.WaitForExit(100ms)) return status;
+  }
+  return std::nullopt;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+RunOptions InitIn(const Directory& directory, const std::string& working,
+                  std::string word = "INIT") {
+  RunOptions options;
+  options.args = {std::move(word)};
+  options.env["KELVOR_DRIVE_C"] = directory.Path().string();
+  options.working_directory = directory.Path(working).string();
+  return options;
+}
+
+TEST(InitCnamesLocation, RecordsThePathInTheWorkingDirectory) {
+  for (const std::string word : {"INIT", "init"}) {
+    Directory directory;
+    {
+      std::ofstream old(directory.Path("BBS/SETUP/KELVOR.DAT"), std::ios::binary);
+      old << "C:\\OLD\\PLACE\\CNAMES\r\nC:\\OLD\\PLACE\\CNAMES\r\n";
+    }
+    PtySession session(InitIn(directory, "BBS/SETUP", word));
+    ASSERT_TRUE(session.WaitForTextAt(4, 1, kPrompt)) << session.ScreenDump();
+    EXPECT_EQ(Trimmed(session.RowText(1)),
+              "Please answer using following format: drive:\\path\\CNAMES.");
+    EXPECT_EQ(Trimmed(session.RowText(2)), "Example: D:\\PCB\\MAIN\\CNAMES.");
+    EXPECT_EQ(Trimmed(session.RowText(3)), "");
+    EXPECT_EQ(session.DosForeground(1, 1), 7);
+    EXPECT_EQ(session.DosForeground(4, 1), 7);
+    // No title screen came before the question.
+    EXPECT_EQ(session.Received().find("Written By"), std::string::npos);
+    session.Type("  d:\\pcb\\missing\\cnames  ");
+    ASSERT_TRUE(session.WaitForTextAt(4, 1, kPrompt + "  d:\\pcb\\missing\\cnames  "))
+        << session.ScreenDump();
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0) << word;
+    EXPECT_EQ(session.Received().find("Written By"), std::string::npos);
+    EXPECT_EQ(directory.Read("BBS/SETUP/KELVOR.DAT"), "d:\\pcb\\missing\\cnames\r\n") << word;
+    EXPECT_EQ(directory.Names("BBS/SETUP"), std::vector<std::string>{"KELVOR.DAT"}) << word;
+    EXPECT_FALSE(fs::exists(directory.Path("KELVOR.DAT")));
+  }
+}
+
+TEST(InitCnamesLocation, BreakKeepsTheOldFile) {
+  Directory directory;
+  {
+    std::ofstream old(directory.Path("KELVOR.DAT"), std::ios::binary);
+    old << "C:\\OLD\r\n";
+  }
+  PtySession session(InitIn(directory, ""));
+  ASSERT_TRUE(session.WaitForTextAt(4, 1, kPrompt)) << session.ScreenDump();
+  session.Type("C:\\NEW\x03");
+  ASSERT_TRUE(session.WaitForText("*Break*")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+  EXPECT_EQ(directory.Read("KELVOR.DAT"), "C:\\OLD\r\n");
+  EXPECT_EQ(directory.Names(""), (std::vector<std::string>{"BBS", "KELVOR.DAT"}));
+}
+
+// /sys takes no new file even from root, where permission bits stop nothing.
+bool SysTakesNoNewFile() {
+  const std::string probe = "/sys/kelvor-probe-" + std::to_string(::getpid());
+  std::ofstream file(probe);
+  if (file) {
+    file.close();
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    return false;
+  }
+  return true;
+}
+
+TEST(InitCnamesLocation, AnUnwritableDirectoryEndsBeforeTheQuestion) {
+  if (!SysTakesNoNewFile()) GTEST_SKIP() << "no read-only directory to run in";
+  RunOptions options;
+  options.args = {"INIT"};
+  options.working_directory = "/sys";
+  PtySession session(options);
+  const std::regex report(
+      "Path/File access error in line 0 of module KELVOR   at address [0-9A-F]{4}:[0-9A-F]{4} *");
+  ASSERT_TRUE(session.WaitFor([&] {
+    for (int row = 1; row <= 25; ++row)
+      if (std::regex_match(session.RowText(row), report)) return true;
+    return false;
+  })) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
+  EXPECT_EQ(session.Received().find("CNAMES"), std::string::npos);
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+}
+
+}  // namespace
+}  // namespace kelvor::e2e
