@@ -30,13 +30,13 @@ class Scan {
  public:
   Scan(dos::InterruptService& interrupts, ScanEntry& table, short& count)
       : interrupts_(interrupts),
-        record_(interrupts.SegmentBytes().subspan(kFindRecordOffset, find_record::kSize)),
+        record_(interrupts.SegmentBytes().subspan(kFindRecordOffset, FindRecord::kSize)),
         table_(table),
         count_(count) {}
 
   // False when the table is full: the rest of the directory is not read.
   bool ProcessEntry() {
-    const auto name_bytes = record_.subspan(find_record::kName, find_record::kNameSize);
+    const auto name_bytes = record_.subspan(FindRecord::kName, FindRecord::kNameSize);
     const auto end = std::find(name_bytes.begin(), name_bytes.end(), std::uint8_t{0});
     const std::string whole(name_bytes.begin(), end);
     const std::string_view full = TrimTrailingSpaces(whole);
@@ -49,7 +49,7 @@ class Scan {
     std::string_view extension;
     short kind = kFileKind;
     // Exactly the directory attribute: any other bit makes it a file.
-    if (WordAt(record_, find_record::kAttributeWord) == 0x1000) {
+    if (WordAt(record_, FindRecord::kAttributeWord) == 0x1000) {
       name = TrimTrailingSpaces(full.substr(0, 8));
       kind = kDirectoryKind;
     } else if (const auto point = full.find('.'); point != std::string_view::npos) {
@@ -64,8 +64,8 @@ class Scan {
     table_.kinds[count_] = kind;
     ++count_;
 
-    for (std::size_t offset : {find_record::kAttributeWord, find_record::kTime, find_record::kDate,
-                               find_record::kSizeLow, find_record::kSizeHigh}) {
+    for (std::size_t offset : {FindRecord::kAttributeWord, FindRecord::kTime, FindRecord::kDate,
+                               FindRecord::kSizeLow, FindRecord::kSizeHigh}) {
       record_[offset] = 0;
       record_[offset + 1] = 0;
     }

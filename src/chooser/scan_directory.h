@@ -23,17 +23,18 @@ struct ScanEntry {
   std::array<short, kScanSlots> kinds{};
 };
 
-// The 43-byte disk transfer area that find first and find next fill.
-namespace find_record {
-inline constexpr std::size_t kSize = 43;
-inline constexpr std::size_t kAttributeWord = 20;  // reserved byte 20, attribute at 21
-inline constexpr std::size_t kTime = 22;
-inline constexpr std::size_t kDate = 24;
-inline constexpr std::size_t kSizeLow = 26;
-inline constexpr std::size_t kSizeHigh = 28;
-inline constexpr std::size_t kName = 30;
-inline constexpr std::size_t kNameSize = 13;
-}  // namespace find_record
+// The 43-byte disk transfer area that find first and find next fill, as the
+// scan uses it: bytes 0-19 are DOS's own search state, never touched.
+struct FindRecord {
+  static constexpr std::size_t kSize = 43;
+  static constexpr std::size_t kAttributeWord = 20;  // reserved byte 20, attribute at 21
+  static constexpr std::size_t kTime = 22;
+  static constexpr std::size_t kDate = 24;
+  static constexpr std::size_t kSizeLow = 26;
+  static constexpr std::size_t kSizeHigh = 28;
+  static constexpr std::size_t kName = 30;
+  static constexpr std::size_t kNameSize = 13;  // the name, a point, the extension, a zero
+};
 
 // Fills the table from slot 0 and sets count. flag is -1 when find first
 // failed, else 0. A directory holding more than the table's slots gives the

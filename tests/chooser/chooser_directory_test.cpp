@@ -203,6 +203,16 @@ TEST_F(ChooserTest, DirectoryListMovesAndTypeAhead) {
   EXPECT_EQ(FirstOf(DirectoryLines()), "..");
 }
 
+TEST_F(ChooserTest, DirectoryThumbRoundsHalvesToEven) {
+  // [-A-], [-B-], [-C-]: top 1 of last index 2 gives 6.5 + 8 = 14.5, which
+  // goes to 14, not 15.
+  MakeFile("ONE.CFG");
+  Keys("\t<EU>");
+  RunUntilWaiting();
+  EXPECT_EQ(DirectoryLines(), (Lines{"[-B-]", "[-C-]"}));
+  EXPECT_EQ(DirectoryThumbRow(), 14);
+}
+
 TEST_F(ChooserTest, UpAtTheTopStays) {
   MakeDirectory("D");
   StartIn("D");

@@ -106,5 +106,18 @@ TEST_F(ChooserTest, FileTypeAheadPutsTheFoundColumnLeftmost) {
   EXPECT_EQ(FileThumbColumn(), 32);
 }
 
+TEST_F(ChooserTest, FileThumbRoundsHalvesToEven) {
+  // 170 files: last grid column 14. Top 1 gives 1 / 14 * 49 + 7 = 10.5,
+  // which goes to 10, not 11.
+  MakeFiles("", 170);
+  Press(scan::kRight, 3);
+  RunUntilWaiting();
+  EXPECT_EQ(FirstOf(GridColumn(0)), "F013.CFG");
+  EXPECT_EQ(FileThumbColumn(), 10);
+  Press(scan::kRight, 4);  // top 2: 14.0 + 7
+  RunUntilWaiting();
+  EXPECT_EQ(FileThumbColumn(), 14);
+}
+
 }  // namespace
 }  // namespace kelvor::testing

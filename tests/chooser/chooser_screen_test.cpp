@@ -77,6 +77,10 @@ TEST_F(ChooserScreen, GridDirectoryListNameFieldAndScrollBars) {
   EXPECT_EQ(Character(22, 57), 0xC4);
   // The directory scroll bar on the right line of the directory box.
   EXPECT_EQ(Character(8, 75), 0xDB);
+  // The grid was drawn on the scratch page 2 and copied to the shown page.
+  const Video& video = machine.console.GetVideo();
+  EXPECT_EQ(video.RowText(2, 9).substr(6, 12), "CATLOG.CFG  ");  // screen row 10
+  EXPECT_EQ(video.RowText(2, 21), video.RowText(1, 21));
   for (int row = 9; row <= 21; ++row) EXPECT_EQ(Character(row, 75), 0xB0) << row;
   EXPECT_EQ(Attribute(9, 75), 0x0F);
 }
