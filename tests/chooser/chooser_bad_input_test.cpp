@@ -122,8 +122,10 @@ TEST_F(ChooserTest, SubdirectoryNameLongerThanEightIsCutAndCannotBeEntered) {
   EXPECT_EQ(Text(25, 34, 11), "Drive Error");
 }
 
-TEST_F(ChooserTest, DanglingLinksAndPipesAreNeverListed) {
+TEST_F(ChooserTest, DanglingLinksPipesAndHiddenEntriesAreNeverListed) {
   MakeFile("REAL.CFG");
+  MakeFile(".HIDDEN.CFG");
+  MakeDirectory(".HIDDEN");
   std::filesystem::create_symlink(machine.HostPath("NOWHERE"), machine.HostPath("GHOST.CFG"));
   std::filesystem::create_directory_symlink(machine.HostPath("NODIR"),
                                             machine.HostPath("GHOSTDIR"));
