@@ -34,14 +34,16 @@ const std::vector<std::string>& Lines() {
 }
 
 // One machine for the whole run, with the 10 MB file on its drive C:.
+// (Removed with its directory at the end of the run.)
 TestMachine& Machine() {
-  static TestMachine* machine = [] {
-    auto* made = new TestMachine;
-    std::ofstream out(made->HostPath("LINES.TXT"), std::ios::binary);
+  static TestMachine machine;
+  static const bool written = [] {
+    std::ofstream out(machine.HostPath("LINES.TXT"), std::ios::binary);
     for (const std::string& line : Lines()) out << line << "\r\n";
-    return made;
+    return true;
   }();
-  return *machine;
+  (void)written;
+  return machine;
 }
 
 void SetBytes(benchmark::State& state) {
