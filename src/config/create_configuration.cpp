@@ -34,9 +34,11 @@ void CreateConfiguration(Program& program) {
 
   console.SetTextWindow(6, 22);
   console.SetColour(12);
-  console.PrintText(
-      "This will destroy " + program.ConfigFileName + " if it already exists, continue",
-      LineEnd::No);
+  // Three printed items: each one that does not fit on the rest of the row
+  // starts on the next, as the console prints items.
+  console.PrintText("This will destroy ", LineEnd::No);
+  console.PrintText(program.ConfigFileName, LineEnd::No);
+  console.PrintText(" if it already exists, continue", LineEnd::No);
   if (InCapitals(console.PromptText("")) == "N") {
     console.SetTextWindow(1, 25);
     return;

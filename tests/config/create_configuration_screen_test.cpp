@@ -65,19 +65,29 @@ TEST(CreateConfigurationScreen, HeaderAndConfirmation) {
 TEST(CreateConfigurationScreen, ConfirmationShowsTheNameAsHeld) {
   const std::string long_path =
       "C:\\BBS\\FILE LISTS\\GENERATED\\NIGHTLY\\CONFIGURATIONS\\MAIN BOARD\\CATLOG.CFG";
-  const std::string cases[] = {"CATLOG.CFG", "MY FILE.CFG ", long_path};
-  for (const std::string& name : cases) {
+  const std::string very_long = "C:\\" + std::string(90, 'L') + ".CFG";
+  struct Case {
+    std::string name;
+    std::vector<std::string> rows;  // rows 6 on, trailing blanks dropped
+  };
+  // Each of the three items that does not fit on the rest of the row starts
+  // on the next one; an item longer than a row wraps.
+  const Case cases[] = {
+      {"CATLOG.CFG", {"This will destroy CATLOG.CFG if it already exists, continue? N"}},
+      {"MY FILE.CFG ", {"This will destroy MY FILE.CFG  if it already exists, continue? N"}},
+      {long_path, {"This will destroy", long_path, " if it already exists, continue? N"}},
+      {very_long,
+       {"This will destroy", very_long.substr(0, 80),
+        very_long.substr(80) + " if it already exists, continue? N"}},
+  };
+  for (const Case& c : cases) {
     EditorMachine editor;
-    editor.program().ConfigFileName = name;
+    editor.program().ConfigFileName = c.name;
     editor.Answer({"N"});
     editor.Run();
-    const std::string text = "This will destroy " + name + " if it already exists, continue? N";
-    // The text fills whole rows from row 6 on and wraps inside the window.
-    std::string shown;
-    for (int row = 6; row < 6 + static_cast<int>((text.size() + 79) / 80); ++row)
-      shown += editor.Row(row);
-    EXPECT_EQ(Trimmed(shown), text) << name;
-    EXPECT_EQ(Trimmed(editor.Row(6 + static_cast<int>((text.size() + 79) / 80))), "") << name;
+    for (std::size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(Trimmed(editor.Row(6 + static_cast<int>(i))), c.rows[i]) << c.name;
+    EXPECT_EQ(Trimmed(editor.Row(6 + static_cast<int>(c.rows.size()))), "") << c.name;
   }
 }
 

@@ -237,14 +237,14 @@ TEST(ConfigEditor, CommandLineNameInCapitals) {
   EXPECT_EQ(drive.Read("MY.CFG"), kNumberedFile);
 }
 
-TEST(ConfigEditor, LongNameWrapsInsideTheWindow) {
+TEST(ConfigEditor, LongNameStartsOnItsOwnRow) {
   Drive drive;
   const std::string name = "C:\\" + std::string(40, 'D') + "\\" + std::string(30, 'E') + ".CFG";
   PtySession session(drive.Options({name}));
   OpenEditor(session);
-  const std::string text = "This will destroy " + name + " if it already exists, continue? ";
-  EXPECT_EQ(session.RowText(6), text.substr(0, 80));
-  EXPECT_EQ(Trimmed(session.RowText(7)), Trimmed(text.substr(80)));
+  EXPECT_EQ(Trimmed(session.RowText(6)), "This will destroy");
+  EXPECT_EQ(Trimmed(session.RowText(7)), name);
+  EXPECT_EQ(Trimmed(session.RowText(8)), " if it already exists, continue?");
   session.Type("n\r");
   ExitFromMenu(session);
 }
