@@ -72,7 +72,8 @@ void ChooseConference(PickerState& state) {
   console.SetColour(15);
   for (;;) {
     const std::string answer = console.PromptText(kConferencePrompt);
-    if (InCapitals(answer) == "Y") break;
+    // "Y" goes on at once: the colour stays 15 for the rows that follow.
+    if (InCapitals(answer) == "Y") return;
     if (LookupConference(state, answer)) break;
     console.Beep();
   }

@@ -64,7 +64,7 @@ TEST(AddPaths, TwentyThreeConferences) {
   next.ChooseConfigThen("Y\r");
   ASSERT_TRUE(next.RunAddPathsUntilWaiting());
   EXPECT_EQ(Start(next.Row(23), RowOf(23).size()), RowOf(23));
-  EXPECT_EQ(next.AttributeAt(23, 2), 0x07) << "rows after Y in colour 7";
+  EXPECT_EQ(next.AttributeAt(23, 2), 0x0F) << "after Y the colour stays that of the prompt";
   EXPECT_EQ(Start(next.Row(24), kPrompt.size()), kPrompt);
 }
 
