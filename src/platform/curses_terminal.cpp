@@ -103,7 +103,6 @@ class CursesTerminal final : public Terminal {
   void SetUpColours();
   void Draw(bool whole);
   void DrawRow(int row, int first, int last);
-  void PlaceCursor();
   void ShowSizeNotice();
   void SetCursorVisible(bool visible);
   // Reads what is waiting; returns whether anything was read at all.
@@ -176,10 +175,20 @@ void CursesTerminal::Draw(bool whole) {
     if (first >= 0) DrawRow(row, first, last);
   }
   on_screen_ = frame_->cells;
-  PlaceCursor();
+  // The cursor is hidden before the drawing and shown after it, in its new
+  // place and shape, so it never flashes where it does not belong.
+  const bool show_cursor = frame_->cursor_visible;
+  if (show_cursor) {
+    leaveok(stdscr, FALSE);
+    move(frame_->cursor_row, frame_->cursor_column);
+  } else {
+    leaveok(stdscr, TRUE);
+    SetCursorVisible(false);
+  }
   wnoutrefresh(stdscr);
   doupdate();
-  if (frame_->cursor_visible && shape_sent_ != frame_->cursor_shape) {
+  if (!show_cursor) return;
+  if (shape_sent_ != frame_->cursor_shape) {
     const bool block = frame_->cursor_shape == CursorShape::Block;
     if (linux_console_) {
       WriteAll(block ? "\x1b[?6c" : "\x1b[?2c");
@@ -188,6 +197,7 @@ void CursesTerminal::Draw(bool whole) {
     }
     shape_sent_ = frame_->cursor_shape;
   }
+  SetCursorVisible(true);
 }
 
 void CursesTerminal::DrawRow(int row, int first, int last) {
@@ -208,16 +218,6 @@ void CursesTerminal::DrawRow(int row, int first, int last) {
   mvadd_wchnstr(row, first, &line[static_cast<std::size_t>(first)], last - first + 1);
 }
 
-void CursesTerminal::PlaceCursor() {
-  if (frame_->cursor_visible) {
-    leaveok(stdscr, FALSE);
-    move(frame_->cursor_row, frame_->cursor_column);
-  } else {
-    leaveok(stdscr, TRUE);
-  }
-  SetCursorVisible(frame_->cursor_visible);
-}
-
 void CursesTerminal::SetCursorVisible(bool visible) {
   const int wanted = visible ? 1 : 0;
   if (cursor_visibility_ == wanted) return;
@@ -226,9 +226,9 @@ void CursesTerminal::SetCursorVisible(bool visible) {
 }
 
 void CursesTerminal::ShowSizeNotice() {
-  const std::string notice =
-      "kelvor needs a terminal of at least 80 columns and 25 rows (this one is " +
-      std::to_string(COLS) + " by " + std::to_string(LINES) + ").";
+  std::string notice = "kelvor needs an 80x25 terminal; this one is " + std::to_string(COLS) + "x" +
+                       std::to_string(LINES) + ".";
+  if (static_cast<int>(notice.size()) > COLS) notice = "80x25 needed";
   erase();
   mvaddnstr(0, 0, notice.c_str(), COLS);
   leaveok(stdscr, TRUE);

@@ -1,0 +1,165 @@
+// The program and its terminal: the cursor during a line entry, a terminal
+// too small, signals, crashes, no terminal at all, keys from a pipe.
+#include <signal.h>
+
+#include "e2e/shell_fixture.h"
+
+namespace kelvor::e2e {
+namespace {
+
+constexpr int kVtermBlock = 1;
+constexpr int kVtermUnderline = 2;
+
+bool TerminalGivenBack(PtySession& session, std::size_t from) {
+  const std::string ending = session.Received().substr(from);
+  return ending.find("\x1b[?1049l") != std::string::npos &&
+         ending.find("\x1b[?25h") != std::string::npos && !session.AlternateScreen() &&
+         session.CursorVisible();
+}
+
+TEST_F(ShellTest, LineEntryShowsAnUnderlineCursorAndABlockInInsertMode) {
+  PtySession& session = StartAtMenu();
+  session.Type("1");
+  ASSERT_TRUE(session.WaitFor([&] { return session.CursorVisible() && session.CursorRow() == 6; }))
+      << session.ScreenDump();
+  EXPECT_EQ(session.CursorShape(), kVtermUnderline);
+  EXPECT_EQ(session.CursorColumn(), 62);
+  session.Type("\x1b[2~");  // Ins
+  EXPECT_TRUE(session.WaitFor([&] { return session.CursorShape() == kVtermBlock; }));
+  session.Type("N\r");
+  ASSERT_TRUE(session.WaitForTextAt(15, 23, "Enter Selection: ")) << session.ScreenDump();
+  EXPECT_FALSE(session.CursorVisible());
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(ShellTest, ASmallTerminalShowsTheSizeNeededAndTheScreenComesBack) {
+  RunOptions options = Options();
+  options.rows = 20;
+  options.columns = 60;
+  PtySession& session = Start(options);
+  ASSERT_TRUE(session.WaitForText("kelvor needs an 80x25 terminal; this one is 60x20."))
+      << session.ScreenDump();
+  EXPECT_TRUE(RowBlank(session, 2));
+  session.Resize(25, 80);
+  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
+  EXPECT_TRUE(TextInColour(session, 13, 18, kTitleLine, 15));
+  EXPECT_TRUE(RowBlank(session, 1));
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForTextAt(15, 23, "Enter Selection: ")) << session.ScreenDump();
+
+  // Shrinking at the menu and growing back redraws the menu whole.
+  session.Resize(25, 79);
+  ASSERT_TRUE(session.WaitForText("this one is 79x25.")) << session.ScreenDump();
+  session.Resize(30, 100);
+  ASSERT_TRUE(session.WaitForTextAt(17, 4, kBoxBottom)) << session.ScreenDump();
+  EXPECT_TRUE(TextInColour(session, 4, 23, kMenuLine, 15));
+  EXPECT_TRUE(TextInColour(session, 13, 29, "Exit to Dos", 11));
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+class EndingSignalTest : public ShellTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalTest, EndsTheProgramWithTheTerminalGivenBack) {
+  PtySession& session = StartAtMenu();
+  const std::size_t before = session.BytesReceived();
+  session.Signal(GetParam());
+  ASSERT_TRUE(session.WaitForExit().has_value()) << session.ScreenDump();
+  EXPECT_EQ(session.ExitSignal(), GetParam());
+  EXPECT_TRUE(TerminalGivenBack(session, before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
+
+TEST_F(ShellTest, ACrashGivesTheTerminalBackBeforeTheProcessDies) {
+  PtySession& session = StartAtMenu();
+  const std::size_t before = session.BytesReceived();
+  session.Signal(SIGSEGV);
+  ASSERT_TRUE(session.WaitForExit().has_value()) << session.ScreenDump();
+  EXPECT_EQ(session.ExitSignal(), SIGSEGV);
+  EXPECT_TRUE(TerminalGivenBack(session, before));
+}
+
+TEST_F(ShellTest, ControlCAtTheMenuIsTheBreakKey) {
+  PtySession& session = StartAtMenu();
+  session.Type("\x03");
+  ASSERT_TRUE(session.WaitForTextAt(15, 40, "*Break*")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
+  // Keys typed at once after the report are thrown away with the type-ahead;
+  // one comes through in the end.
+  std::optional<int> status;
+  for (int tries = 0; tries < 50 && !status; ++tries) {
+    session.Type("x");
+    status = session.WaitForExit(100ms);
+  }
+  EXPECT_EQ(status, 1) << session.ScreenDump();
+}
+
+TEST_F(ShellTest, NoTerminalOnTheOutputGivesOneLineAndStatusOne) {
+  RunOptions options = Options();
+  options.stdout_to_pipe = true;
+  options.stderr_to_pipe = true;
+  PtySession& session = Start(options);
+  ASSERT_EQ(session.WaitForExit(), 1);
+  const std::string errors = session.StderrText();
+  EXPECT_NE(errors.find("not a terminal"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  EXPECT_EQ(session.StdoutText(), "");
+}
+
+struct BadTerm {
+  const char* name;
+  const char* term;
+  const char* message;
+};
+
+class BadTermTest : public ShellTest, public ::testing::WithParamInterface<BadTerm> {};
+
+TEST_P(BadTermTest, GivesOneLineAndStatusOneWithoutTouchingTheTerminal) {
+  RunOptions options = Options();
+  options.env["TERM"] = GetParam().term;
+  options.stderr_to_pipe = true;
+  PtySession& session = Start(options);
+  ASSERT_EQ(session.WaitForExit(), 1);
+  EXPECT_EQ(session.ExitSignal(), 0);
+  const std::string errors = session.StderrText();
+  EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  EXPECT_EQ(session.Received().find('\x1b'), std::string::npos) << session.Received();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, BadTermTest,
+    ::testing::Values(BadTerm{"Unknown", "no-such-terminal-here",
+                              "unknown terminal type \"no-such-terminal-here\""},
+                      BadTerm{"Empty", "", "TERM is not set"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(ShellTest, KeysFromAPipeDriveTheProgram) {
+  RunOptions options = Options();
+  options.stdin_from_pipe = true;
+  PtySession& session = Start(options);
+  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForTextAt(15, 23, "Enter Selection: ")) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(ShellTest, KeysFromAPipeThatEndsEndTheProgramAsAHangUp) {
+  RunOptions options = Options();
+  options.stdin_from_pipe = true;
+  PtySession& session = Start(options);
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForTextAt(15, 23, "Enter Selection: ")) << session.ScreenDump();
+  const std::size_t before = session.BytesReceived();
+  session.CloseInput();
+  ASSERT_TRUE(session.WaitForExit().has_value());
+  EXPECT_EQ(session.ExitSignal(), SIGHUP);
+  EXPECT_TRUE(TerminalGivenBack(session, before));
+}
+
+}  // namespace
+}  // namespace kelvor::e2e
