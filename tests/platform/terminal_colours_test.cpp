@@ -1,0 +1,60 @@
+#include "platform/terminal_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kelvor {
+namespace {
+
+TEST(TerminalColours, RedAndBlueSwapAndTheBrightHalfIsEightUp) {
+  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int dos = 0; dos < 16; ++dos) {
+    EXPECT_EQ(TerminalColourForDos(dos), expected[dos]) << "DOS colour " << dos;
+  }
+}
+
+struct StyleCase {
+  int attribute;
+  int colours;
+  CellStyle style;
+};
+
+TEST(TerminalColours, AttributesBecomePairsBoldAndBlink) {
+  const StyleCase cases[] = {
+      // 16 colours: pair = 1 + background * 16 + foreground.
+      {0x07, 16, {1 + 7, 7, 0, false, false, false}},
+      {0x0E, 16, {1 + 11, 11, 0, false, false, false}},           // yellow
+      {0x09, 16, {1 + 12, 12, 0, false, false, false}},           // light blue
+      {0x1F, 16, {1 + 4 * 16 + 15, 15, 4, false, false, false}},  // white on blue
+      {0x4F, 16, {1 + 1 * 16 + 15, 15, 1, false, false, false}},  // white on red
+      {0x8C, 16, {1 + 9, 9, 0, false, true, false}},              // blinking light red
+      // 8 colours: the bright half is bold.
+      {0x0E, 8, {1 + 3, 3, 0, true, false, false}},
+      {0x17, 8, {1 + 4 * 8 + 7, 7, 4, false, false, false}},
+      {0x8F, 8, {1 + 7, 7, 0, true, true, false}},
+      // No colours: bold and reverse.
+      {0x0F, 0, {0, 7, 0, true, false, false}},
+      {0x47, 0, {0, 7, 0, false, false, true}},
+  };
+  for (const StyleCase& c : cases) {
+    EXPECT_EQ(StyleForAttribute(static_cast<std::uint8_t>(c.attribute), c.colours), c.style)
+        << "attribute " << c.attribute << " with " << c.colours << " colours";
+  }
+}
+
+TEST(TerminalColours, EveryAttributeGetsItsOwnPairWithinThePairsNeeded) {
+  for (const int colours : {16, 8}) {
+    std::set<int> pairs;
+    for (int attribute = 0; attribute < 128; ++attribute) {
+      const CellStyle style = StyleForAttribute(static_cast<std::uint8_t>(attribute), colours);
+      EXPECT_GE(style.pair, 1);
+      EXPECT_LE(style.pair, PairsNeeded(colours));
+      pairs.insert(style.pair);
+    }
+    EXPECT_EQ(static_cast<int>(pairs.size()), colours == 16 ? 128 : 64);
+  }
+}
+
+}  // namespace
+}  // namespace kelvor

@@ -1,0 +1,66 @@
+#include "platform/terminal_glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kelvor {
+namespace {
+
+struct GlyphCase {
+  int code;
+  char32_t glyph;
+};
+
+TEST(TerminalGlyphs, CodesShowAsThePcDrawsThem) {
+  const GlyphCase cases[] = {
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x02, U'\u263B'}, {0x07, U'\u2022'}, {0x0A, U'\u25D9'},
+      {0x0D, U'\u266A'}, {0x1A, U'\u2192'}, {0x1B, U'\u2190'}, {0x1F, U'\u25BC'}, {0x20, U' '},
+      {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0xB3, U'\u2502'},
+      {0xB7, U'\u2556'}, {0xBD, U'\u255C'}, {0xC4, U'\u2500'}, {0xD3, U'\u2559'}, {0xD6, U'\u2553'},
+      {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0xF9, U'\u2219'}, {0xFA, U'\u00B7'},
+      {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+  };
+  for (const GlyphCase& c : cases) {
+    EXPECT_EQ(GlyphForCode(static_cast<std::uint8_t>(c.code)), c.glyph) << "code " << c.code;
+  }
+}
+
+TEST(TerminalGlyphs, NoCodeBecomesAControlCharacter) {
+  for (int code = 0; code < 256; ++code) {
+    const char32_t glyph = GlyphForCode(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(glyph >= 0x20 && glyph != 0x7F && !(glyph >= 0x80 && glyph < 0xA0))
+        << "code " << code;
+  }
+}
+
+TEST(TerminalGlyphs, EveryCodeOneToTwoFiftyFiveHasItsOwnGlyph) {
+  std::set<char32_t> seen;
+  for (int code = 1; code < 256; ++code) seen.insert(GlyphForCode(static_cast<std::uint8_t>(code)));
+  EXPECT_EQ(seen.size(), 255u);
+}
+
+TEST(TerminalGlyphs, StandInsArePrintableAscii) {
+  for (int code = 0; code < 256; ++code) {
+    const char stand_in = AsciiStandInForCode(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(stand_in >= 0x20 && stand_in < 0x7F) << "code " << code;
+  }
+  EXPECT_EQ(AsciiStandInForCode('Q'), 'Q');
+  EXPECT_EQ(AsciiStandInForCode(0xC4), '-');
+  EXPECT_EQ(AsciiStandInForCode(0xB3), '|');
+  EXPECT_EQ(AsciiStandInForCode(0xD6), '+');
+  EXPECT_EQ(AsciiStandInForCode(0xFE), '#');
+}
+
+TEST(TerminalGlyphs, TypedGlyphsOfTheUpperHalfMapBack) {
+  for (int code = 128; code < 256; ++code) {
+    EXPECT_EQ(UpperCodeForGlyph(GlyphForCode(static_cast<std::uint8_t>(code))), code);
+  }
+  EXPECT_EQ(UpperCodeForGlyph(U'\u00E9'), 0x82);          // é
+  EXPECT_EQ(UpperCodeForGlyph(U'\u263A'), std::nullopt);  // the smiley is code 1: no key
+  EXPECT_EQ(UpperCodeForGlyph(U'A'), std::nullopt);
+  EXPECT_EQ(UpperCodeForGlyph(U'\u20AC'), std::nullopt);  // the euro sign is not in 437
+}
+
+}  // namespace
+}  // namespace kelvor
