@@ -132,7 +132,8 @@ void CursesTerminal::SetUpColours() {
   const int foregrounds = colours_;
   for (int background = 0; background < 8 && colours_ > 0; ++background) {
     for (int foreground = 0; foreground < foregrounds; ++foreground) {
-      const int pair = 1 + background * foregrounds + foreground;
+      const int pair = background * foregrounds + foreground;
+      if (pair == 0) continue;  // the terminal's default colours
       init_pair(static_cast<short>(pair), static_cast<short>(foreground),
                 static_cast<short>(background));
     }
@@ -207,10 +208,12 @@ void CursesTerminal::DrawRow(int row, int first, int last) {
     const CellStyle style = StyleForAttribute(cell.attribute, colours_);
     attr_t attributes = A_NORMAL;
     if (style.bold) attributes |= A_BOLD;
+    if (style.dim) attributes |= A_DIM;
     if (style.blink) attributes |= A_BLINK;
     if (style.reverse) attributes |= A_REVERSE;
-    const wchar_t glyph = utf8_ ? static_cast<wchar_t>(GlyphForCode(cell.character))
-                                : static_cast<wchar_t>(AsciiStandInForCode(cell.character));
+    const wchar_t glyph = style.hidden ? L' '
+                          : utf8_      ? static_cast<wchar_t>(GlyphForCode(cell.character))
+                                       : static_cast<wchar_t>(AsciiStandInForCode(cell.character));
     const wchar_t text[2] = {glyph, L'\0'};
     setcchar(&line[static_cast<std::size_t>(column)], text, attributes,
              static_cast<short>(style.pair), nullptr);

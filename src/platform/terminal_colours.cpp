@@ -15,8 +15,8 @@ int TerminalColourForDos(int dos_colour) {
 }
 
 int PairsNeeded(int colours) {
-  if (colours >= 16) return 8 * 16;
-  if (colours >= 8) return 8 * 8;
+  if (colours >= 16) return 8 * 16 - 1;
+  if (colours >= 8) return 8 * 8 - 1;
   return 0;
 }
 
@@ -28,18 +28,26 @@ CellStyle StyleForAttribute(std::uint8_t attribute, int colours) {
   if (colours >= 16) {
     style.foreground = TerminalColourForDos(dos_foreground);
     style.background = TerminalColourForDos(dos_background);
-    style.pair = 1 + style.background * 16 + style.foreground;
+    style.pair = style.background * 16 + style.foreground;
   } else if (colours >= 8) {
     // The bright half needs colours 8-15; bold is how such terminals show it.
     style.foreground = TerminalColourForDos(dos_foreground & 7);
     style.background = TerminalColourForDos(dos_background);
     style.bold = dos_foreground >= 8;
-    style.pair = 1 + style.background * 8 + style.foreground;
+    style.pair = style.background * 8 + style.foreground;
   } else {
     style.foreground = 7;
+    style.hidden = dos_foreground == 0 && dos_background == 0;
     style.background = 0;
     style.bold = dos_foreground >= 8;
     style.reverse = dos_background != 0;
+  }
+  if (colours >= 8 && style.pair == 0) {
+    style.hidden = dos_foreground == 0;
+    style.dim = dos_foreground == 8;
+    style.bold = false;
+    style.foreground = 7;
+    style.pair = 7;
   }
   return style;
 }

@@ -16,13 +16,19 @@ struct CellStyle {
   bool bold = false;     // bright foreground on a terminal of 8 colours
   bool blink = false;    // attribute bit 7
   bool reverse = false;  // a background on a terminal without colours
+  // Black on black: pair 0 is the terminal's own default colours, so such a
+  // cell is drawn as a blank in white on black instead.
+  bool hidden = false;
+  // Dark grey on black on a terminal of 8 colours: dim white, for the same
+  // reason.
+  bool dim = false;
   bool operator==(const CellStyle&) const = default;
 };
 
 // The style of `attribute` on a terminal of `colours` colours.
 CellStyle StyleForAttribute(std::uint8_t attribute, int colours);
 
-// The number of colour pairs StyleForAttribute hands out for `colours`.
+// The highest colour pair StyleForAttribute hands out for `colours`.
 int PairsNeeded(int colours);
 
 }  // namespace kelvor

@@ -161,5 +161,34 @@ TEST_F(ShellTest, KeysFromAPipeThatEndsEndTheProgramAsAHangUp) {
   EXPECT_TRUE(TerminalGivenBack(session, before));
 }
 
+TEST_F(ShellTest, EightColourTerminalsShowTheBrightHalfInBold) {
+  RunOptions options = Options();
+  options.env["TERM"] = "xterm";
+  PtySession& session = Start(options);
+  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
+  // Yellow (14) is brown (6) in bold, bright white (15) white (7) in bold.
+  EXPECT_EQ(session.DosForeground(14, 27), 6);
+  EXPECT_TRUE(session.Bold(14, 27));
+  EXPECT_EQ(session.DosForeground(13, 18), 7);
+  EXPECT_TRUE(session.Bold(13, 18));
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForTextAt(15, 23, "Enter Selection: ")) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(ShellTest, ALocaleWithoutUtf8GetsAsciiStandIns) {
+  RunOptions options = Options();
+  options.env["LANG"] = "C";
+  options.env["LC_ALL"] = "C";
+  PtySession& session = Start(options);
+  ASSERT_TRUE(session.WaitForTextAt(16, 4, "+" + std::string(72, '-') + "+"))
+      << session.ScreenDump();
+  EXPECT_TRUE(TextInColour(session, 15, 28, "# ", 13));
+  for (int row = 1; row <= 25; ++row) {
+    for (const char32_t c : session.RowChars(row)) EXPECT_LT(c, 0x7F) << "row " << row;
+  }
+}
+
 }  // namespace
 }  // namespace kelvor::e2e

@@ -22,20 +22,25 @@ struct StyleCase {
 
 TEST(TerminalColours, AttributesBecomePairsBoldAndBlink) {
   const StyleCase cases[] = {
-      // 16 colours: pair = 1 + background * 16 + foreground.
-      {0x07, 16, {1 + 7, 7, 0, false, false, false}},
-      {0x0E, 16, {1 + 11, 11, 0, false, false, false}},           // yellow
-      {0x09, 16, {1 + 12, 12, 0, false, false, false}},           // light blue
-      {0x1F, 16, {1 + 4 * 16 + 15, 15, 4, false, false, false}},  // white on blue
-      {0x4F, 16, {1 + 1 * 16 + 15, 15, 1, false, false, false}},  // white on red
-      {0x8C, 16, {1 + 9, 9, 0, false, true, false}},              // blinking light red
+      // 16 colours: pair = background * 16 + foreground.
+      {0x07, 16, {7, 7, 0, false, false, false}},
+      {0x0E, 16, {11, 11, 0, false, false, false}},           // yellow
+      {0x09, 16, {12, 12, 0, false, false, false}},           // light blue
+      {0x1F, 16, {4 * 16 + 15, 15, 4, false, false, false}},  // white on blue
+      {0x4F, 16, {1 * 16 + 15, 15, 1, false, false, false}},  // white on red
+      {0x8C, 16, {9, 9, 0, false, true, false}},              // blinking light red
       // 8 colours: the bright half is bold.
-      {0x0E, 8, {1 + 3, 3, 0, true, false, false}},
-      {0x17, 8, {1 + 4 * 8 + 7, 7, 4, false, false, false}},
-      {0x8F, 8, {1 + 7, 7, 0, true, true, false}},
+      {0x0E, 8, {3, 3, 0, true, false, false}},
+      {0x17, 8, {4 * 8 + 7, 7, 4, false, false, false}},
+      {0x8F, 8, {7, 7, 0, true, true, false}},
       // No colours: bold and reverse.
       {0x0F, 0, {0, 7, 0, true, false, false}},
       {0x47, 0, {0, 7, 0, false, false, true}},
+      // Black on black shows nothing: a blank in white on black.
+      {0x00, 16, {7, 7, 0, false, false, false, true}},
+      {0x08, 8, {7, 7, 0, false, false, false, false, true}},  // dark grey: dim white
+      {0x08, 16, {8, 8, 0, false, false, false, false, false}},
+      {0x00, 0, {0, 7, 0, false, false, false, true}},
   };
   for (const StyleCase& c : cases) {
     EXPECT_EQ(StyleForAttribute(static_cast<std::uint8_t>(c.attribute), c.colours), c.style)
@@ -49,10 +54,14 @@ TEST(TerminalColours, EveryAttributeGetsItsOwnPairWithinThePairsNeeded) {
     for (int attribute = 0; attribute < 128; ++attribute) {
       const CellStyle style = StyleForAttribute(static_cast<std::uint8_t>(attribute), colours);
       EXPECT_GE(style.pair, 1);
+      if (attribute != 0) {
+        EXPECT_FALSE(style.hidden) << attribute;
+      }
       EXPECT_LE(style.pair, PairsNeeded(colours));
       pairs.insert(style.pair);
     }
-    EXPECT_EQ(static_cast<int>(pairs.size()), colours == 16 ? 128 : 64);
+    // Black on black shares white on black's pair (drawn blank).
+    EXPECT_EQ(static_cast<int>(pairs.size()), colours == 16 ? 127 : 63);
   }
 }
 
