@@ -357,12 +357,12 @@ void Console::Beep() {
 
 void Console::Tone(int frequency, int ticks) {
   Require(ticks >= 0);
-  WaitUntil(speaker_.QuietAt());
   if (ticks == 0) {
-    speaker_.Stop();
-  } else {
-    speaker_.StartTone(frequency, ticks);
+    speaker_.Stop();  // ends the tone now sounding: nothing to wait for
+    return;
   }
+  WaitUntil(speaker_.QuietAt());
+  speaker_.StartTone(frequency, ticks);
 }
 
 // --- End --------------------------------------------------------------------

@@ -199,5 +199,14 @@ TEST_F(ConsoleScreen, ToneIsWaitedForByTheNextBeep) {
   EXPECT_EQ(terminal.Bells(), 2);
 }
 
+TEST_F(ConsoleScreen, ToneOfNoTicksStopsTheSoundingToneAtOnce) {
+  const auto start = terminal.Now();
+  console.Tone(1000, 18);
+  console.Tone(1000, 0);
+  EXPECT_EQ(terminal.Now(), start);  // no wait for the tone it stops
+  console.Beep();
+  EXPECT_EQ(terminal.Now(), start);  // nothing sounds any more
+}
+
 }  // namespace
 }  // namespace kelvor
