@@ -10,12 +10,29 @@ std::string CountText(int entry_count) {
   return std::to_string(entry_count);
 }
 
+namespace {
+
+// Reads lines 1 to 20. False when the file ends before its line 21: such a
+// file holds no count and no entries, so there is nothing to bring up to date.
+bool SkipSettingLines(TextFiles& files) {
+  for (int line = 1; line <= kSettingLinesBeforeCount; ++line) {
+    if (files.AtEndOfFile(kConfigFileNumber) != 0) return false;
+    files.ReadLine(kConfigFileNumber);
+  }
+  return files.AtEndOfFile(kConfigFileNumber) == 0;
+}
+
+}  // namespace
+
 void RewriteConfigFile(Program& program) {
   TextFiles& files = program.files;
   const std::string& name = program.ConfigFileName;
 
   files.OpenFile(kConfigFileNumber, name, FileMode::ForInput);
-  for (int line = 1; line <= kSettingLinesBeforeCount; ++line) files.ReadLine(kConfigFileNumber);
+  if (!SkipSettingLines(files)) {
+    files.CloseFile(kConfigFileNumber);
+    return;
+  }
   const short stored_count = files.ReadIntegerField(kConfigFileNumber);
   int entry_count = 0;
   while (files.AtEndOfFile(kConfigFileNumber) == 0) {

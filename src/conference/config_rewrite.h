@@ -14,8 +14,9 @@ inline constexpr int kEntryCountLine = 21;
 // The count as the configuration file holds it: the digits alone.
 std::string CountText(int entry_count);
 
-// Runs with every file closed. A right count leaves the file untouched; a
-// wrong one replaces the file whole, so a failure leaves the old one.
+// Runs with every file closed. A right count, or a file that ends before its
+// count line, leaves the file untouched; a wrong count replaces the file
+// whole, so a failure leaves the old one.
 void RewriteConfigFile(Program& program);
 
 }  // namespace kelvor

@@ -115,6 +115,17 @@ TEST(AddPaths, TwoDirectoriesAddedAndCounted) {
   EXPECT_EQ(board.machine.console.WindowBottom(), 24);
 }
 
+TEST(AddPaths, AFileWithoutACountLineGetsItsEntriesAndNoCount) {
+  ConferenceMachine board;
+  board.SetUpBoard(3, 4);
+  board.machine.WriteFile("CATLOG.CFG", "");
+  board.ChooseConfigThen("2\r1\r3\r0\rY\r");
+  EXPECT_EQ(ErrorOf([&] { board.RunAddPaths(); }), 0);
+  EXPECT_EQ(board.machine.terminal.KeysLeft(), 0u);
+  EXPECT_EQ(board.Config(), (std::vector<std::string>{" " + RecordDescription(1), RecordPath(1),
+                                                      " " + RecordDescription(3), RecordPath(3)}));
+}
+
 TEST(AddPaths, RelistsFromTheFirstAfterAPick) {
   ConferenceMachine board;
   board.SetUpBoard(30, 2);

@@ -141,16 +141,34 @@ std::vector<std::string> WithExtraLine() {
   return lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenConfig,
-    ::testing::Values(
-        BrokenCase{"OddLinesAfterLine21", CrLf(WithExtraLine()), error::kInputPastEndOfFile},
-        BrokenCase{"OnlyTwentyLines", CrLf(std::vector<std::string>(20, "x")),
-                   error::kInputPastEndOfFile},
-        BrokenCase{"FiveLines", CrLf(std::vector<std::string>(5, "x")), error::kInputPastEndOfFile},
-        BrokenCase{"Empty", "", error::kInputPastEndOfFile},
-        BrokenCase{"CountBeyondTheIntegerRange", CrLf(ConfigLines("40000", 1)), error::kOverflow}),
-    [](const auto& param_info) { return param_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenConfig,
+                         ::testing::Values(BrokenCase{"OddLinesAfterLine21", CrLf(WithExtraLine()),
+                                                      error::kInputPastEndOfFile},
+                                           BrokenCase{"CountBeyondTheIntegerRange",
+                                                      CrLf(ConfigLines("40000", 1)),
+                                                      error::kOverflow}),
+                         [](const auto& param_info) { return param_info.param.name; });
+
+// A file that ends before its line 21 has no count and no entries: it is
+// left as it is, and the operation ends normally.
+TEST(CountRewrite, FileEndingBeforeLine21IsLeftAsItIs) {
+  const std::string twenty = CrLf(std::vector<std::string>(20, "x"));
+  const std::string cases[] = {"", CrLf(std::vector<std::string>(5, "x")), twenty,
+                               twenty.substr(0, twenty.size() - 2),
+                               CrLf(std::vector<std::string>(4, "x")) + "\x1A" + "after\r\n"};
+  for (const std::string& bytes : cases) {
+    ConferenceMachine board;
+    board.machine.WriteFile("CATLOG.CFG", bytes);
+    const FileStamp stamp = StampOf(board.machine.HostPath("CATLOG.CFG"));
+    EXPECT_EQ(ErrorOf([&] { RewriteConfigFile(board.program); }), 0) << bytes.size();
+    EXPECT_EQ(board.machine.ReadFile("CATLOG.CFG"), bytes) << bytes.size();
+    EXPECT_EQ(StampOf(board.machine.HostPath("CATLOG.CFG")), stamp) << bytes.size();
+    EXPECT_EQ(board.RootNames(), std::vector<std::string>{"CATLOG.CFG"}) << bytes.size();
+    // Nothing is left open: the file can be opened for writing again.
+    board.program.files.OpenFile(1, "CATLOG.CFG", FileMode::ForAppend);
+    board.program.files.CloseFile(1);
+  }
+}
 
 TEST(CountRewrite, MissingFileFails) {
   ConferenceMachine board;
