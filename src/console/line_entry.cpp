@@ -121,7 +121,7 @@ std::string Console::EnterLine() {
     const std::size_t cells = std::max(shown, entry.size());
     for (std::size_t index = 0; index < cells; ++index) {
       const auto [row, column] = place(index);
-      if (row < 1) continue;  // scrolled off above
+      if (row < window_top_) continue;  // scrolled out of the window
       const char c = index < entry.size() ? entry[index] : ' ';
       CellAt(row, column) = Cell{static_cast<std::uint8_t>(c), attribute_};
     }

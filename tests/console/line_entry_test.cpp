@@ -157,6 +157,15 @@ TEST_F(LineEntry, LongEntryWrapsAndScrollsTheWindow) {
   EXPECT_EQ(console.CursorRow(), 8);
 }
 
+TEST_F(LineEntry, EntryScrolledOutOfASmallWindowLeavesTheRowsAboveIt) {
+  console.MoveCursor(9, 1);
+  console.PrintText("above", LineEnd::No);
+  console.SetTextWindow(10, 10);
+  terminal.Type(std::string(100, 'w') + "\r");
+  EXPECT_EQ(console.PromptText("").size(), 100u);
+  EXPECT_EQ(Trimmed(Row(9)), "above");
+}
+
 TEST_F(LineEntry, CodePage437BytesAreKept) {
   terminal.Type("\x81\xE1\xFE\r");
   EXPECT_EQ(console.PromptText(""), "\x81\xE1\xFE");
