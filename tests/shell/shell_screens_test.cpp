@@ -1,6 +1,8 @@
 // Start-up, the title screen, the main menu and the ways the program ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shell/banner.h"
 #include "shell/run_program.h"
 #include "support/test_machine.h"
@@ -124,6 +126,26 @@ TEST_F(Shell, KeyTwoRedrawsTheMenuAndKeyFourEnds) {
   EXPECT_EQ(machine.console.WindowBottom(), 25);  // ExitToDos sets rows 1-25
 }
 
+TEST_F(Shell, KeyTwoClearsAndDrawsTheMenuAgainAndLeavesTheTypeAhead) {
+  machine.terminal.SetKeysPerWait(1);
+  machine.terminal.Type(" ");
+  RunUntilIdle();
+  machine.console.MoveCursor(20, 1);
+  machine.console.PrintText("left on the screen", LineEnd::No);
+  machine.terminal.Type("x2");
+  machine.console.WaitForTrap();
+  machine.console.CheckTraps();
+  machine.console.Present();
+  EXPECT_EQ(Trimmed(Row(20)), "");
+  ExpectMenu(
+      *this, [&](int row) { return Row(row); },
+      [&](int row, int column) { return AttributeAt(row, column); });
+  for (int slot = 15; slot <= 18; ++slot) {
+    EXPECT_EQ(machine.console.TrapStateOf(slot), TrapState::On) << slot;
+  }
+  EXPECT_EQ(machine.console.ReadKeyNoWait(), "x");
+}
+
 TEST_F(Shell, KeysTypedAtTheMenuStayAsTypeAhead) {
   machine.terminal.SetKeysPerWait(1);
   machine.terminal.Type(" xy!");
@@ -166,6 +188,44 @@ TEST_F(Shell, SignalEndsAfterClosingFiles) {
   const ProgramOutcome outcome = RunProgram(machine.program(), "");
   EXPECT_EQ(outcome.signal, 1);
   EXPECT_EQ(outcome.exit_status, 1);
+}
+
+// An error end before anything is asked: KELVOR.DAT cannot be replaced.
+class ErrorEnd : public Shell {
+ protected:
+  void SetUp() override {
+    machine.WriteFile("KELVOR.DAT", "C:\\OLD\r\n");
+    std::filesystem::permissions(machine.HostPath("KELVOR.DAT"),
+                                 std::filesystem::perms::owner_read);
+    machine.terminal.Type("typed ahead");
+  }
+};
+
+TEST_F(ErrorEnd, ReportLineThenHitAnyKeyForAKeyTypedAfterIt) {
+  machine.terminal.Pause(std::chrono::seconds(1));
+  machine.terminal.Type("k");
+  const ProgramOutcome outcome = RunProgram(machine.program(), "INIT");
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_EQ(machine.terminal.KeysLeft(), 0u);  // the type-ahead did not end the wait
+  EXPECT_EQ(Trimmed(Row(1)), "");              // the line end before the report
+  EXPECT_EQ(Row(2), outcome.report_line + std::string(80 - outcome.report_line.size(), ' '));
+  EXPECT_EQ(outcome.report_line.rfind("Path/File access error in line 0 of module KELVOR   at "
+                                      "address ",
+                                      0),
+            0u);
+  EXPECT_EQ(Trimmed(Row(3)), "");
+  EXPECT_EQ(Trimmed(Row(4)), "Hit any key to return to system");
+  EXPECT_EQ(machine.console.CursorRow(), 5);
+  EXPECT_EQ(machine.console.CursorColumn(), 1);
+}
+
+TEST_F(ErrorEnd, RedirectedInputIsNotWaitedFor) {
+  machine.terminal.SetInputRedirected(true);
+  const ProgramOutcome outcome = RunProgram(machine.program(), "INIT");
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_EQ(Trimmed(Row(2)), outcome.report_line);
+  for (int row = 3; row <= 25; ++row) EXPECT_EQ(Trimmed(Row(row)), "") << row;
+  EXPECT_EQ(machine.console.CursorRow(), 3);
 }
 
 TEST(ErrorReport, LineFormat) {
