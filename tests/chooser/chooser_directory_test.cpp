@@ -52,6 +52,11 @@ TEST_F(ChooserTest, EnterOnAFileAtTheRoot) {
   Type("\r");
   EXPECT_EQ(Run(), PickOutcome::Chosen);
   EXPECT_EQ(program.ConfigFileName, "C:\\CATLOG.CFG");
+  // The chooser leaves the text window of page 1 cleared for what follows.
+  const Video& video = machine.console.GetVideo();
+  for (int row = 0; row < 24; ++row) {
+    EXPECT_EQ(video.RowText(1, row), std::string(80, ' ')) << "row " << row + 1;
+  }
 }
 
 TEST_F(ChooserTest, WalkIntoSubdirectoriesChooseAndComeBack) {

@@ -74,6 +74,7 @@ TEST_F(ChooserScreen, GridDirectoryListNameFieldAndScrollBars) {
   EXPECT_EQ(Character(22, 6), 0xC4);
   for (int column = 8; column <= 56; ++column) EXPECT_EQ(Character(22, column), 0xB0) << column;
   EXPECT_EQ(Character(22, 7), 0xDB);
+  for (int column = 7; column <= 56; ++column) EXPECT_EQ(Attribute(22, column), 0x0F) << column;
   EXPECT_EQ(Character(22, 57), 0xC4);
   // The directory scroll bar on the right line of the directory box.
   EXPECT_EQ(Character(8, 75), 0xDB);

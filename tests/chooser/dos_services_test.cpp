@@ -19,6 +19,9 @@ TEST(CurrentPath, RootAndSubdirectory) {
   dos.current_directory = "BBS\\LISTS";
   EXPECT_EQ(CurrentDirectory(dos), "BBS\\LISTS");
   EXPECT_EQ(CurrentPath(dos), "C:\\BBS\\LISTS");
+  // Get current directory counts drives from 1 = A, into a buffer at ds:si.
+  EXPECT_EQ(dos.directory_in.dx, 3);
+  EXPECT_EQ(dos.directory_in.ds, dos.DataSegment());
 }
 
 TEST(CurrentDirectory, ReadsNoFurtherThanItsBuffer) {

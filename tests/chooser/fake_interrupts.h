@@ -19,6 +19,7 @@ class FakeInterrupts : public dos::InterruptService {
   struct Entry {
     std::string name;
     std::uint8_t attribute = 0x20;
+    int reserved = -1;  // written into byte 20 when 0 or more; DOS may leave it set
   };
 
   int current_drive = 2;                // 0 = A
@@ -32,6 +33,9 @@ class FakeInterrupts : public dos::InterruptService {
   std::vector<std::uint16_t> functions;  // ax of every call, in order
   std::vector<int> probed;               // bx of every drive-map call
   std::string pattern;                   // the last find-first pattern
+  dos::DosRegistersEx find_first_in;     // the registers of the last find first
+  dos::DosRegistersEx directory_in;      // those of the last get current directory
+  std::vector<std::uint16_t> find_next_dx;
 
   void CallInterrupt(std::uint16_t number, const dos::DosRegisters& in,
                      dos::DosRegisters& out) override {
@@ -53,6 +57,7 @@ class FakeInterrupts : public dos::InterruptService {
         r.ax = static_cast<std::uint16_t>(0x1900 | current_drive);
         break;
       case 0x47:
+        directory_in = in;
         std::memcpy(&segment_[in.si], current_directory.data(), current_directory.size());
         segment_[in.si + current_directory.size()] = 0;
         break;
@@ -71,6 +76,7 @@ class FakeInterrupts : public dos::InterruptService {
         dta_ = in.dx;
         break;
       case 0x4E:
+        find_first_in = in;
         pattern = reinterpret_cast<const char*>(&segment_[in.dx]);
         next_ = 0;
         if (find_first_fails)
@@ -79,6 +85,7 @@ class FakeInterrupts : public dos::InterruptService {
           Next(r);
         break;
       case 0x4F:
+        find_next_dx.push_back(in.dx);
         Next(r);
         break;
       default:
@@ -89,6 +96,7 @@ class FakeInterrupts : public dos::InterruptService {
 
   std::uint16_t DataSegment() const override { return 0x1234; }
   std::span<std::uint8_t, dos::kSegmentSize> SegmentBytes() override { return segment_; }
+  std::uint16_t TransferArea() const { return dta_; }
 
  private:
   static void Fail(dos::DosRegistersEx& r, std::uint16_t code) {
@@ -101,6 +109,7 @@ class FakeInterrupts : public dos::InterruptService {
   void Next(dos::DosRegistersEx& r) {
     if (next_ >= entries.size()) return Fail(r, 0x12);
     const Entry& entry = entries[next_++];
+    if (entry.reserved >= 0) segment_[dta_ + 20u] = static_cast<std::uint8_t>(entry.reserved);
     segment_[dta_ + 21u] = entry.attribute;
     std::memcpy(&segment_[dta_ + 30u], entry.name.data(), entry.name.size());
     segment_[dta_ + 30u + entry.name.size()] = 0;

@@ -55,12 +55,34 @@ TEST(ScanDirectory, SplitsNamesSkipsPointsAndTellsDirectoriesByTheirExactAttribu
 
 TEST(ScanDirectory, AsksForFilesAndDirectoriesWithTheDataSegment) {
   FakeInterrupts dos;
-  dos.entries = {{"ONE", 0x20}};
-  Scan(dos);
+  dos.entries = {{"ONE", 0x20}, {"TWO", 0x20}};
+  Scan(dos, "C:\\BBS\\*.*");
   ASSERT_GE(dos.functions.size(), 3u);
   EXPECT_EQ(dos.functions[0], 0x1A00);
   EXPECT_EQ(dos.functions[1], 0x4E00);
   EXPECT_EQ(dos.functions[2], 0x4F00);
+  EXPECT_EQ(dos.find_first_in.cx, 0x0010);
+  EXPECT_EQ(dos.find_first_in.ds, dos.DataSegment());
+  EXPECT_EQ(dos.pattern, "C:\\BBS\\*.*");
+  // Find next is handed the pattern's address too, though it needs none.
+  ASSERT_FALSE(dos.find_next_dx.empty());
+  for (std::uint16_t dx : dos.find_next_dx) EXPECT_EQ(dx, dos.find_first_in.dx);
+}
+
+TEST(ScanDirectory, TheAttributeWordIncludesTheReservedByteAndIsClearedAfterEachEntry) {
+  // DOS leaves byte 20 set on ".": skipped entries clear nothing, so LISTS
+  // still carries it and is taken for a file; after LISTS the word is
+  // cleared and UTILS is a directory again.
+  FakeInterrupts dos;
+  dos.entries = {{".", 0x10, 0x01}, {"..", 0x10}, {"LISTS", 0x10}, {"UTILS", 0x10}};
+  const ScanResult result = Scan(dos, "C:\\BBS\\*.*");
+  EXPECT_EQ(result.entries, (std::vector<Scanned>{{"LISTS", "", 0}, {"UTILS", "", 1}}));
+
+  // After the last entry the record is cleared for a next find: the words
+  // at 20 to 28 zero and the name bytes spaces.
+  const auto record = dos.SegmentBytes().subspan(dos.TransferArea(), FindRecord::kSize);
+  for (std::size_t offset = 20; offset < 30; ++offset) EXPECT_EQ(record[offset], 0) << offset;
+  for (std::size_t offset = 30; offset < 43; ++offset) EXPECT_EQ(record[offset], ' ') << offset;
 }
 
 TEST(ScanDirectory, FailedFindFirstGivesFlagAndNoEntries) {
