@@ -74,6 +74,44 @@ TEST_F(ConsoleKeyboard, PressWhileStoppedIsRememberedAndFiresAfterTheHandler) {
   EXPECT_EQ(runs, 2);
 }
 
+TEST_F(ConsoleKeyboard, WhatAHandlerDoesToItsOwnSlotOutlastsIt) {
+  int runs = 0;
+  std::function<void()> during;
+  console.DefineTrapKey(21, 0, 4);
+  console.EnableTrap(21);
+  console.SetTrapHandler(21, [&] {
+    ++runs;
+    if (runs == 1) during();
+  });
+  const auto first_run = [&] {
+    runs = 0;
+    terminal.Type("3");
+    console.WaitForTrap();
+    console.CheckTraps();
+    EXPECT_EQ(runs, 1);
+  };
+
+  // Turned on again while stopped: the press remembered meanwhile fires.
+  during = [&] {
+    terminal.Type("3");
+    (void)console.ReadKeyNoWait();
+    console.EnableTrap(21);
+  };
+  first_run();
+  EXPECT_EQ(console.TrapStateOf(21), TrapState::On);
+  console.CheckTraps();
+  EXPECT_EQ(runs, 2);
+
+  // Turned off while stopped: it stays off, and its key is an ordinary key.
+  during = [&] { console.DisableTrap(21); };
+  first_run();
+  EXPECT_EQ(console.TrapStateOf(21), TrapState::Off);
+  terminal.Type("3");
+  EXPECT_EQ(console.ReadKeyNoWait(), "3");
+  console.CheckTraps();
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(ConsoleKeyboard, DisableForgetsPressesAndLetsTheKeyThrough) {
   ArmDigitTraps();
   terminal.Type("1");
