@@ -7,6 +7,22 @@
 #include "conference/config_rewrite.h"
 
 namespace kelvor {
+namespace {
+
+// Whether the file holds data whose last line has no line end: entries
+// appended to it would run into that line and it would be lost as a line.
+bool EndsInsideALine(Program& program, const std::string& name) {
+  TextFiles& files = program.files;
+  program.ErrorFlag = 0;
+  ErrorTrap(program, [&] { files.OpenFile(kReaderFileNumber, name, FileMode::ForInput); });
+  if (program.ErrorFlag != 0) return false;  // a new file: appending creates it
+  std::string last;
+  while (files.AtEndOfFile(kReaderFileNumber) == 0) last = files.ReadChars(kReaderFileNumber, 1);
+  files.CloseFile(kReaderFileNumber);
+  return !last.empty() && last != "\n" && last != "\r";
+}
+
+}  // namespace
 
 void AddPaths(Program& program) {
   Console& console = program.console;
@@ -14,8 +30,9 @@ void AddPaths(Program& program) {
   DisableMenuTraps(console);
   if (PickConfigFile(program) == PickOutcome::Cancelled) return;
 
-  files.OpenFile(kConfigFileNumber, program.ConfigFileName, FileMode::ForAppend);
   PickerState state{program};
+  state.line_end_owed = EndsInsideALine(program, program.ConfigFileName);
+  files.OpenFile(kConfigFileNumber, program.ConfigFileName, FileMode::ForAppend);
   state.conference_count = BuildConferenceList(files);
   files.OpenFile(kReaderFileNumber, kConferenceListFile, FileMode::ForInput);
 

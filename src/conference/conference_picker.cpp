@@ -93,7 +93,7 @@ bool LookupConference(PickerState& state, std::string_view answer) {
     record = ReadConferenceRecord(files);
   files.CloseFile(kReaderFileNumber);
 
-  AddDirectories(state.program, record.Name, record.DirListFile);
+  AddDirectories(state.program, record.Name, record.DirListFile, &state.line_end_owed);
 
   files.OpenFile(kReaderFileNumber, kConferenceListFile, FileMode::ForInput);
   state.ShownNumber = 0;

@@ -19,6 +19,7 @@ struct PickerState {
   int conference_count = 0;  // records in the conference list
   short ShownNumber = 0;
   short PageCount = 0;
+  bool line_end_owed = false;  // the configuration file ends inside a line
 };
 
 // Shows the conference list page by page until the end-of-list prompt has

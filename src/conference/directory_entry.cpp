@@ -49,7 +49,11 @@ int ListRecords(Console& console, TextFiles& files) {
   return record_count;
 }
 
-void AppendPathEntry(TextFiles& files, const DirListRecord& record) {
+void AppendPathEntry(TextFiles& files, const DirListRecord& record, bool* line_end_owed) {
+  if (line_end_owed != nullptr && *line_end_owed) {
+    files.WriteText(kConfigFileNumber, "", LineEnd::Yes);
+    *line_end_owed = false;
+  }
   files.WriteText(kConfigFileNumber, " " + record.Description, LineEnd::Yes);
   files.WriteText(kConfigFileNumber, record.PathText, LineEnd::Yes);
 }
@@ -57,7 +61,7 @@ void AppendPathEntry(TextFiles& files, const DirListRecord& record) {
 }  // namespace
 
 void AddDirectories(Program& program, std::string_view conference_name,
-                    std::string_view dir_list_file) {
+                    std::string_view dir_list_file, bool* line_end_owed) {
   Console& console = program.console;
   TextFiles& files = program.files;
   DrawHeader(console, conference_name, dir_list_file);
@@ -78,7 +82,7 @@ void AddDirectories(Program& program, std::string_view conference_name,
     }
     for (int skipped = 1; skipped < number; ++skipped)
       files.ReadChars(kListFileNumber, kDirListRecordSize);
-    AppendPathEntry(files, ReadRecord(files));
+    AppendPathEntry(files, ReadRecord(files), line_end_owed);
   }
 
   files.CloseFile(kListFileNumber);

@@ -26,7 +26,10 @@ struct DirListRecord {
 
 // Runs with the configuration file open for appending (file 1) and the text
 // window at rows 2-24; returns with that window set and cleared.
+// `line_end_owed`, when given and set, says that the configuration file's
+// last line has no line end yet: one is written before the first entry (and
+// the flag cleared), so that the entry does not run into that line.
 void AddDirectories(Program& program, std::string_view conference_name,
-                    std::string_view dir_list_file);
+                    std::string_view dir_list_file, bool* line_end_owed = nullptr);
 
 }  // namespace kelvor

@@ -126,6 +126,26 @@ TEST(AddPaths, AFileWithoutACountLineGetsItsEntriesAndNoCount) {
                                                       " " + RecordDescription(3), RecordPath(3)}));
 }
 
+TEST(AddPaths, ALastLineWithoutLineEndKeepsItsOwnLine) {
+  ConferenceMachine board;
+  board.SetUpBoard(3, 4);
+  std::string unfinished = CrLf(ConfigLines("1", 1));
+  unfinished.resize(unfinished.size() - 2);  // "VORNTAB" without its CR LF
+  board.machine.WriteFile("CATLOG.CFG", unfinished);
+  board.ChooseConfigThen("2\r1\r0\rY\r");
+  EXPECT_EQ(ErrorOf([&] { board.RunAddPaths(); }), 0);
+  std::vector<std::string> expected = ConfigLines("2", 1);
+  expected.insert(expected.end(), {" " + RecordDescription(1), RecordPath(1)});
+  EXPECT_EQ(board.Config(), expected);
+
+  ConferenceMachine untouched;  // nothing added: nothing written either
+  untouched.SetUpBoard(3, 4);
+  untouched.machine.WriteFile("CATLOG.CFG", unfinished);
+  untouched.ChooseConfigThen("Y\r");
+  untouched.RunAddPaths();
+  EXPECT_EQ(untouched.machine.ReadFile("CATLOG.CFG"), unfinished);
+}
+
 TEST(AddPaths, RelistsFromTheFirstAfterAPick) {
   ConferenceMachine board;
   board.SetUpBoard(30, 2);
