@@ -7,8 +7,9 @@
 namespace kelvor {
 namespace {
 
-void Require(bool condition) {
-  if (!condition) RaiseError(error::kIllegalFunctionCall);
+// The report's address names the check that failed, not this helper.
+void Require(bool condition, std::source_location where = std::source_location::current()) {
+  if (!condition) RaiseError(error::kIllegalFunctionCall, where);
 }
 
 bool ValidPage(int page) {

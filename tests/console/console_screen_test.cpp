@@ -127,6 +127,25 @@ TEST_F(ConsoleScreen, CursorAndWindowLimits) {
   EXPECT_EQ(ErrorOf([&] { console.EnableTrap(26); }), 5);
 }
 
+TEST_F(ConsoleScreen, EachRefusedArgumentHasItsOwnAddress) {
+  const auto address_of = [](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const ProgramError& failure) {
+      const ErrorAddress address = AddressOf(failure.Where());
+      return address.segment * 65536 + address.offset;
+    }
+    return -1;
+  };
+  const int cursor = address_of([&] { console.MoveCursor(26, 1); });
+  const int colour = address_of([&] { console.SetColour(32); });
+  const int window = address_of([&] { console.SetTextWindow(0, 1); });
+  EXPECT_NE(cursor, -1);
+  EXPECT_NE(cursor, colour);
+  EXPECT_NE(colour, window);
+  EXPECT_NE(cursor, window);
+}
+
 TEST_F(ConsoleScreen, ClearWindowLeavesTheRowsOutsideIt) {
   FillRows();
   console.SetTextWindow(2, 24);
