@@ -10,9 +10,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/error.h"
 
@@ -36,23 +39,6 @@ void SkipBlanks(Source& in) {
   while (in.Peek() == kBlank) in.Take();
 }
 
-// Whether any of the eight bytes of `word` is a stop byte: CR, LF, NUL,
-// Ctrl-Z, and for a field the comma. A word at a time, as runs are mostly
-// plain bytes.
-template <bool kComma>
-inline bool WordHasStop(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  auto has_byte = [&](std::uint64_t byte) {
-    const std::uint64_t x = word ^ (byte * kOnes);
-    return (x - kOnes) & ~x & kHighs;
-  };
-  std::uint64_t found =
-      has_byte(kCarriageReturn) | has_byte(kLineFeed) | has_byte(kNul) | has_byte(kEndOfData);
-  if constexpr (kComma) found |= has_byte(',');
-  return found != 0;
-}
-
 template <bool kComma>
 inline bool IsStop(char byte) {
   const auto c = static_cast<unsigned char>(byte);
@@ -60,17 +46,37 @@ inline bool IsStop(char byte) {
          (kComma && c == ',');
 }
 
+// The index of the first stop byte in `run` (CR, LF, NUL, Ctrl-Z, and for a
+// field the comma), or its size. Sixteen bytes at a time where the processor
+// offers it, as runs are mostly plain bytes.
+template <bool kComma>
+inline std::size_t FirstStop(std::string_view run) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i carriage_return = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
+  const __m128i line_feed = _mm_set1_epi8(static_cast<char>(kLineFeed));
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i end_of_data = _mm_set1_epi8(static_cast<char>(kEndOfData));
+  for (; at + 16 <= run.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.data() + at));
+    __m128i found = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage_return), _mm_cmpeq_epi8(bytes, line_feed)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, end_of_data)));
+    if constexpr (kComma) found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+    if (const int mask = _mm_movemask_epi8(found); mask != 0)
+      return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (at < run.size() && !IsStop<kComma>(run[at])) ++at;
+  return at;
+}
+
 // Appends the bytes of Run up to the first stop byte; false when a stop byte
 // (or the end) comes next.
 template <bool kComma = false, typename Source>
 inline bool TakePlainRun(Source& in, std::string& out) {
   const std::string_view run = in.Run();
-  std::size_t length = 0;
-  for (std::uint64_t word; length + 8 <= run.size(); length += 8) {
-    std::memcpy(&word, run.data() + length, 8);
-    if (WordHasStop<kComma>(word)) break;
-  }
-  while (length < run.size() && !IsStop<kComma>(run[length])) ++length;
+  const std::size_t length = FirstStop<kComma>(run);
   out.append(run.data(), length);
   in.Consume(length);
   return length > 0;
@@ -79,6 +85,16 @@ inline bool TakePlainRun(Source& in, std::string& out) {
 template <typename Source>
 std::string ReadLineFrom(Source& in) {
   if (in.Peek() < 0) RaiseError(error::kInputPastEndOfFile);
+  // Most lines lie whole in the buffer, plain bytes up to a CR LF.
+  {
+    const std::string_view run = in.Run();
+    const std::size_t length = FirstStop<false>(run);
+    if (length + 1 < run.size() && run[length] == kCarriageReturn && run[length + 1] == kLineFeed) {
+      std::string line(run.data(), length);
+      in.Consume(length + 2);
+      return line;
+    }
+  }
   std::string line;
   bool after_line_feed = false;  // a CR right after a kept LF does not end the line
   for (;;) {
@@ -95,6 +111,16 @@ std::string ReadLineFrom(Source& in) {
     after_line_feed = c == kLineFeed;
   }
   return line;
+}
+
+// A text field without the blanks and tabs in front of it and the blanks
+// behind it.
+inline std::string_view TrimmedField(std::string_view field) {
+  std::size_t start = 0;
+  while (start < field.size() && (field[start] == ' ' || field[start] == '\t')) ++start;
+  std::size_t end = field.size();
+  while (end > start && field[end - 1] == ' ') --end;
+  return field.substr(start, end - start);
 }
 
 template <typename Source>
@@ -119,6 +145,18 @@ std::string ReadFieldFrom(Source& in) {
     }
     return field;
   }
+  // Most fields lie whole in the buffer, plain bytes up to a comma or a CR LF.
+  {
+    const std::string_view run = in.Run();
+    const std::size_t length = FirstStop<true>(run);
+    const bool comma = length < run.size() && run[length] == ',';
+    if (comma || (length + 1 < run.size() && run[length] == kCarriageReturn &&
+                  run[length + 1] == kLineFeed)) {
+      const std::string_view text = TrimmedField(run.substr(0, length));
+      in.Consume(length + (comma ? 1 : 2));
+      return std::string(text);
+    }
+  }
   bool after_line_feed = false;
   for (;;) {
     if (TakePlainRun<true>(in, field)) after_line_feed = false;
@@ -139,13 +177,9 @@ std::string ReadFieldFrom(Source& in) {
     if (c == kLineFeed) after_line_feed = true;
     // LF and NUL are dropped.
   }
-  std::size_t start = 0;
-  while (start < field.size() && (field[start] == ' ' || field[start] == '\t')) ++start;
-  std::size_t end = field.size();
-  while (end > start && field[end - 1] == ' ') --end;
-  field.resize(end);
-  field.erase(0, start);
-  return field;
+  const std::string_view text = TrimmedField(field);
+  if (text.size() == field.size()) return field;
+  return std::string(text);
 }
 
 // The text of an integer field (LF bytes in it turned into blanks).
