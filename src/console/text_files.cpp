@@ -69,7 +69,10 @@ dos::DosError StartAppending(dos::Dos& dos_, TextFileRecord& record) {
 namespace text_reading {
 
 short IntegerFieldNumber(std::string_view field) {
-  const auto scanned = ScanNumber(field, BlanksInside::EndTheNumber);
+  // The only blanks in a field are its LF bytes: blanks of the number, passed
+  // over in front of it and between its digits as the number reading does.
+  field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+  const auto scanned = ScanNumber(field, BlanksInside::Ignored);
   if (!scanned) return 0;
   const auto value = RoundToInteger(scanned->value);
   if (!value) RaiseError(error::kOverflow);

@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, Reading, testing::Values(
   ReadCase{"IntegerHexAndOctal", "&H1F &O17 &HFFFF\r\n", {{'I'}, {'I'}, {'I'}}, {"31", "15", "-1"}},
   ReadCase{"IntegerOverflow", "32768\r\n-32768\r\n", {{'I'}, {'I'}}, {"#6", "-32768"}},
   ReadCase{"IntegerTextAfterNumberIgnored", "12abc,9\r\n", {{'I'}, {'I'}}, {"12", "9"}},
-  ReadCase{"IntegerLfIsABlank", "12\n34,9\r\n", {{'I'}, {'I'}}, {"12", "9"}},
+  // LF bytes stay in the field and are blanks of the number, which it passes over.
+  ReadCase{"IntegerLfIsABlankOfTheNumber", "12\n34,9\r\n", {{'I'}, {'I'}}, {"1234", "9"}},
+  ReadCase{"IntegerLfBeforeTheNumber", "\n\n-5\n\r\n7", {{'I'}, {'I'}}, {"-5", "7"}},
+  ReadCase{"IntegerLfOnlyLines", "1\n2\n", {{'I'}, {'E'}}, {"12", "-1"}},
   ReadCase{"IntegerLeavesOtherByte", "5 X\r\n", {{'I'}, {'F'}}, {"5", "X"}},
   ReadCase{"CharsTakeEverything", "A\r\n B\x1A", {{'C', 5}, {'E'}}, {"A\r\n B", "-1"}},
   ReadCase{"CharsZeroAndNegative", "AB", {{'C', 0}, {'C', -1}, {'C', 2}}, {"", "#5", "AB"}},
