@@ -341,6 +341,13 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
     return nullptr;
   }
   set_term(screen);
+  const char* cursor_address = tigetstr("cup");
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    error = std::string("the terminal type \"") + type + "\" cannot place the cursor";
+    return nullptr;
+  }
   raw();  // Ctrl+C, Ctrl+S, Ctrl+Q and Ctrl+Z are keys
   noecho();
   nonl();

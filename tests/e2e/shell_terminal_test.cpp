@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     Terms, BadTermTest,
     ::testing::Values(BadTerm{"Unknown", "no-such-terminal-here",
                               "unknown terminal type \"no-such-terminal-here\""},
-                      BadTerm{"Empty", "", "TERM is not set"}),
+                      BadTerm{"Empty", "", "TERM is not set"},
+                      BadTerm{"Dumb", "dumb", "cannot place the cursor"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ShellTest, KeysFromAPipeDriveTheProgram) {
