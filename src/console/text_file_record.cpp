@@ -10,6 +10,7 @@ TextFileRecord::TextFileRecord(dos::Dos& dos, const dos::OpenedFile& opened, Fil
     : dos_(dos),
       handle_(opened.handle),
       full_name_(opened.full_name),
+      host_path_(opened.host_path),
       mode_(mode),
       device_(opened.kind == dos::EntryKind::NulDevice ||
               opened.kind == dos::EntryKind::OtherDevice) {}

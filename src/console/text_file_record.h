@@ -23,6 +23,12 @@ class TextFileRecord {
 
   FileMode Mode() const { return mode_; }
   const std::string& FullName() const { return full_name_; }
+  // Whether this is the file of that full name or host path: an alias in a
+  // full name moves when names come and go in its directory.
+  bool IsFile(const std::string& full_name, const std::string& host_path) const {
+    return !device_ &&
+           (full_name_ == full_name || (!host_path_.empty() && host_path_ == host_path));
+  }
   dos::Handle Handle() const { return handle_; }
   bool IsDevice() const { return device_; }
   bool IsReplacement() const { return replacement_; }
@@ -65,6 +71,7 @@ class TextFileRecord {
   dos::Dos& dos_;
   dos::Handle handle_;
   std::string full_name_;
+  std::string host_path_;
   FileMode mode_;
   bool device_;
   bool replacement_ = false;

@@ -117,12 +117,8 @@ void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) cons
   if (resolved.error == dos::DosError::BadName) RaiseError(error::kBadFileName);
   if (files_[number]) RaiseError(error::kFileAlreadyOpen);
   if (mode != FileMode::ForInput && resolved.error == dos::DosError::None &&
-      !IsDevice(resolved.kind)) {
-    for (const auto& other : files_) {
-      if (other && !other->IsDevice() && other->FullName() == resolved.full_name)
-        RaiseError(error::kFileAlreadyOpen);
-    }
-  }
+      !IsDevice(resolved.kind) && IsOpen(resolved.full_name, resolved.host_path))
+    RaiseError(error::kFileAlreadyOpen);
 }
 
 void TextFiles::OpenFile(int number, std::string_view name, FileMode mode) {
@@ -284,9 +280,9 @@ void TextFiles::SetFilePosition(int number, std::int32_t position) {
   }
 }
 
-bool TextFiles::IsOpen(std::string_view full_name) const {
+bool TextFiles::IsOpen(const std::string& full_name, const std::string& host_path) const {
   return std::any_of(files_.begin(), files_.end(), [&](const auto& record) {
-    return record && !record->IsDevice() && record->FullName() == full_name;
+    return record && record->IsFile(full_name, host_path);
   });
 }
 
@@ -298,22 +294,22 @@ void TextFiles::DeleteFiles(std::string_view name) {
     if (resolved.error == dos::DosError::BadName) RaiseError(error::kBadFileName);
     if (resolved.error != dos::DosError::None || resolved.kind != dos::EntryKind::File)
       RaiseError(error::kFileNotFound);
-    if (IsOpen(resolved.full_name)) RaiseError(error::kFileAlreadyOpen);
-    DeleteOne(resolved.full_name);
+    if (IsOpen(resolved.full_name, resolved.host_path)) RaiseError(error::kFileAlreadyOpen);
+    DeleteOne(dos_.Delete(resolved.full_name));
     return;
   }
   std::vector<dos::DirectoryEntry> matches;
   const dos::DosError found = dos_.FindMatching(name, 0, matches);
   if (found == dos::DosError::BadName) RaiseError(error::kBadFileName);
   if (found != dos::DosError::None) RaiseError(error::kFileNotFound);
+  // By host path: deleting one entry renumbers the aliases of its neighbours.
   for (const dos::DirectoryEntry& match : matches) {
-    if (IsOpen(match.full_name)) RaiseError(error::kFileAlreadyOpen);
-    DeleteOne(match.full_name);
+    if (IsOpen(match.full_name, match.host_path)) RaiseError(error::kFileAlreadyOpen);
+    DeleteOne(dos_.DeleteFound(match));
   }
 }
 
-void TextFiles::DeleteOne(const std::string& full_name) {
-  const dos::DosError error = dos_.Delete(full_name);
+void TextFiles::DeleteOne(dos::DosError error) {
   if (error == dos::DosError::None) return;
   if (error == dos::DosError::FileNotFound || error == dos::DosError::PathNotFound)
     RaiseError(error::kFileNotFound);

@@ -16,7 +16,8 @@ namespace kelvor {
 
 namespace dos {
 class Dos;
-}
+enum class DosError : std::uint16_t;
+}  // namespace dos
 
 enum class FileMode { ForInput, ForOutput, ForAppend };
 
@@ -65,8 +66,9 @@ class TextFiles {
   OpenFileRecord& WritableRecord(int number);
   void CheckOpen(int number, std::string_view name, FileMode mode) const;
   void FlushOrClose(int number);
-  bool IsOpen(std::string_view full_name) const;
-  void DeleteOne(const std::string& full_name);
+  bool IsOpen(const std::string& full_name, const std::string& host_path) const;
+  // Raises the error of one file's deletion.
+  void DeleteOne(dos::DosError error);
 
   dos::Dos& dos_;
   std::array<std::unique_ptr<OpenFileRecord>, 256> files_;

@@ -168,6 +168,41 @@ TEST(TextFilesWriting, DeleteFilesStopsAtAnOpenMatch) {
   EXPECT_EQ(ErrorOf([&] { machine.files.DeleteFiles("b.$$$"); }), error::kFileAlreadyOpen);
 }
 
+TEST(TextFilesWriting, DeleteFilesOfLongNamesWhoseAliasesMoveUp) {
+  TestMachine machine;
+  // MYNOTE~1.TXT to MYNOTE~3.TXT; once the first is gone the others are renumbered.
+  for (const char* name : {"my notes a.txt", "my notes b.txt", "my notes c.txt"})
+    machine.WriteFile(name, "x");
+  machine.files.DeleteFiles("MYNOTE~?.TXT");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(machine.root),
+                          std::filesystem::directory_iterator()),
+            0);
+}
+
+TEST(TextFilesWriting, ALongNameMadeByOpeningIsKnownAsOpen) {
+  TestMachine machine;
+  machine.files.OpenFile(1, "my notes.txt", FileMode::ForOutput);
+  for (const char* name : {"my notes.txt", "MYNOTE~1.TXT"}) {
+    EXPECT_EQ(ErrorOf([&] { machine.files.OpenFile(2, name, FileMode::ForAppend); }),
+              error::kFileAlreadyOpen)
+        << name;
+    EXPECT_EQ(ErrorOf([&] { machine.files.DeleteFiles(name); }), error::kFileAlreadyOpen) << name;
+  }
+  EXPECT_EQ(ErrorOf([&] { machine.files.DeleteFiles("*.TXT"); }), error::kFileAlreadyOpen);
+  EXPECT_TRUE(machine.Exists("my notes.txt"));
+}
+
+TEST(TextFilesWriting, AnOpenFileKeepsItsNameWhenItsAliasMoves) {
+  TestMachine machine;
+  machine.WriteFile("my notes b.txt", "x");
+  machine.files.OpenFile(1, "my notes b.txt", FileMode::ForAppend);  // MYNOTE~1.TXT
+  machine.WriteFile("my notes a.txt", "x");                          // now MYNOTE~2.TXT
+  EXPECT_EQ(ErrorOf([&] { machine.files.DeleteFiles("my notes b.txt"); }), error::kFileAlreadyOpen);
+  EXPECT_EQ(ErrorOf([&] { machine.files.OpenFile(2, "my notes b.txt", FileMode::ForOutput); }),
+            error::kFileAlreadyOpen);
+  EXPECT_TRUE(machine.Exists("my notes b.txt"));
+}
+
 TEST(TextFilesWriting, DeleteFilesFailures) {
   TestMachine machine;
   machine.MakeDirectory("DIR");

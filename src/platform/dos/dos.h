@@ -49,6 +49,9 @@ struct DirectoryEntry {
   std::uint16_t date = 0;
   std::string host_name;  // the name on the host ("." and ".." for those)
   std::string full_name;  // "C:\\DIR\\NAME.EXT": what Resolve gives for it
+  // The entry on the host. Short names that are aliases change as names
+  // come and go in the directory; this does not.
+  std::string host_path;
 };
 
 enum class EntryKind {
@@ -87,6 +90,7 @@ using Handle = int;
 struct OpenedFile {
   Handle handle = -1;
   std::string full_name;                // as ResolvedName::full_name
+  std::string host_path;                // as ResolvedName::host_path ("" for a device)
   EntryKind kind = EntryKind::Missing;  // File, NulDevice or OtherDevice
 };
 
@@ -173,6 +177,9 @@ class Dos {
   // AccessDenied (read-only, a directory, a link to nothing, a refused
   // place), PathNotFound.
   DosError Delete(std::string_view name);
+  // Deletes an entry FindMatching gave, by its host path (its short name may
+  // have moved on to another entry since); errors as Delete.
+  DosError DeleteFound(const DirectoryEntry& entry);
 
  private:
   struct Drive {
@@ -192,6 +199,7 @@ class Dos {
                 EntryKind& kind) const;
   std::string FullNameOf(int drive, const std::vector<std::string>& parts, bool last_is_new) const;
   EntryKind KindOf(const std::string& host_path) const;
+  DosError DeleteHostFile(EntryKind kind, const std::string& host_path);
   bool ReadOnly(const std::string& host_path) const;
   OpenHandle* Find(Handle handle);
   // Another handle wrote a file: readers of the same file forget what they

@@ -104,6 +104,7 @@ DosError Dos::Open(std::string_view name, OpenIntent intent, OpenedFile& out) {
   }
   out.kind = handle->kind;
   out.full_name = resolved.full_name;
+  if (out.kind == EntryKind::File) out.host_path = resolved.host_path;
   out.handle = AddHandle(std::move(handle));
   return DosError::None;
 }
@@ -155,6 +156,7 @@ DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
     handle->target_path = target_path;
     out.kind = EntryKind::File;
     out.full_name = resolved.full_name;
+    out.host_path = resolved.host_path;
     out.handle = AddHandle(std::move(handle));
     return DosError::None;
   }
@@ -306,7 +308,16 @@ DosError Dos::Close(Handle handle) {
 DosError Dos::Delete(std::string_view name) {
   const ResolvedName resolved = Resolve(name);
   if (resolved.error != DosError::None) return resolved.error;
-  switch (resolved.kind) {
+  return DeleteHostFile(resolved.kind, resolved.host_path);
+}
+
+DosError Dos::DeleteFound(const DirectoryEntry& entry) {
+  if (entry.host_path.empty()) return DosError::FileNotFound;
+  return DeleteHostFile(KindOf(entry.host_path), entry.host_path);
+}
+
+DosError Dos::DeleteHostFile(EntryKind kind, const std::string& host_path) {
+  switch (kind) {
     case EntryKind::File:
       break;
     case EntryKind::Directory:
@@ -316,8 +327,8 @@ DosError Dos::Delete(std::string_view name) {
     default:
       return DosError::FileNotFound;
   }
-  if (ReadOnly(resolved.host_path)) return DosError::AccessDenied;
-  if (const int result = host_.Remove(resolved.host_path); result < 0) {
+  if (ReadOnly(host_path)) return DosError::AccessDenied;
+  if (const int result = host_.Remove(host_path); result < 0) {
     const DosError error = FromErrno(-result);
     return error == DosError::FileNotFound || error == DosError::PathNotFound
                ? error

@@ -108,6 +108,7 @@ DosError Dos::FindMatching(std::string_view pattern, std::uint8_t attribute_mask
     entry.short_name = short_name;
     entry.host_name = listing.names[i];
     entry.full_name = prefix + short_name;
+    entry.host_path = host_path;
     HostStatus status;
     const bool known =
         host_.LinkStatus(host_path, status) == 0 &&
