@@ -22,7 +22,11 @@ constexpr int kDriveD = 3;
 std::string CanonicalRoot(HostFileSystem& host, const std::string& directory,
                           const std::string& working_directory) {
   std::string absolute = directory;
-  if (absolute.empty() || absolute.front() != '/') absolute = working_directory + "/" + directory;
+  if (absolute.empty() || absolute.front() != '/') {
+    absolute = working_directory;
+    absolute.push_back('/');
+    absolute += directory;
+  }
   std::string resolved;
   if (host.RealPath(absolute, resolved) == 0) absolute = resolved;
   return JoinHostPath("/", SplitHostPath(absolute));
@@ -37,7 +41,7 @@ DriveSettings DriveSettingsFromEnvironment() {
     if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0')
       settings.mounts[letter] = value;
   }
-  if (settings.mounts.count('C') == 0) settings.mounts['C'] = "/";
+  settings.mounts.emplace('C', "/");  // only when not set
   return settings;
 }
 
@@ -49,7 +53,7 @@ std::string HostWorkingDirectory() {
 Dos::Dos(HostFileSystem& host, DriveSettings drives, std::string host_working_directory)
     : host_(host) {
   std::string working = CanonicalRoot(host_, host_working_directory, "/");
-  if (drives.mounts.count('C') == 0 && drives.mounts.count('c') == 0) drives.mounts['C'] = "/";
+  if (drives.mounts.count('c') == 0) drives.mounts.emplace('C', "/");  // only when not set
   for (const auto& [letter, directory] : drives.mounts) {
     const int drive = (letter >= 'a' ? letter - 'a' : letter - 'A');
     if (drive < 0 || drive >= kDriveCount) continue;

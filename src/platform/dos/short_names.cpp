@@ -118,11 +118,16 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
                                       ? std::string()
                                       : AliasCharacters(name.substr(point + 1), 3);
     std::string base = AliasCharacters(base_text, 6);
-    if (base.empty()) base = "_";
+    if (base.empty()) base.push_back('_');
     for (int number = 1;; ++number) {
-      const std::string tail = "~" + std::to_string(number);
-      std::string alias = base.substr(0, std::min(base.size(), 8 - tail.size())) + tail;
-      if (!extension.empty()) alias += "." + extension;
+      std::string tail(1, '~');
+      tail += std::to_string(number);
+      std::string alias = base.substr(0, std::min(base.size(), 8 - tail.size()));
+      alias += tail;
+      if (!extension.empty()) {
+        alias.push_back('.');
+        alias += extension;
+      }
       if (taken.insert(alias).second) {
         short_names[i] = alias;
         break;
