@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -43,6 +44,30 @@ void WriteAll(std::string_view bytes) {
     if (count <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
+}
+
+bool CodesetIsUtf8() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Takes the user's locale; returns whether it speaks UTF-8. A UTF-8 locale
+// that is asked for but not installed (en_US.UTF-8 on a minimal system)
+// falls back to C.UTF-8 for the characters, rather than to ASCII.
+bool UseLocale() {
+  const bool found = std::setlocale(LC_ALL, "") != nullptr;
+  if (CodesetIsUtf8()) return true;
+  if (found) return false;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string wanted(value);
+    for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool asks_utf8 =
+        wanted.find("utf-8") != std::string::npos || wanted.find("utf8") != std::string::npos;
+    if (!asks_utf8) return false;
+    return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && CodesetIsUtf8();
+  }
+  return false;
 }
 
 std::map<int, KeyEvent> LearnKeyCodes() {
@@ -328,8 +353,7 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
     error = "TERM is not set, so the terminal type is unknown";
     return nullptr;
   }
-  std::setlocale(LC_ALL, "");
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const bool utf8 = UseLocale();
   termios settings{};
   const bool have_settings = tcgetattr(STDOUT_FILENO, &settings) == 0;
 

@@ -191,5 +191,14 @@ TEST_F(ShellTest, ALocaleWithoutUtf8GetsAsciiStandIns) {
   }
 }
 
+TEST_F(ShellTest, AUtf8LocaleThatIsNotInstalledStillGetsTheGlyphs) {
+  RunOptions options = Options();
+  options.env["LANG"] = "xx_NOWHERE.UTF-8";
+  options.env["LC_ALL"] = "xx_NOWHERE.UTF-8";
+  PtySession& session = Start(options);
+  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
+  EXPECT_TRUE(TextInColour(session, 15, 28, "■ ", 13));
+}
+
 }  // namespace
 }  // namespace kelvor::e2e
