@@ -2,16 +2,13 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -20,7 +17,9 @@
 
 #include "platform/terminal_colours.h"
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_key_codes.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_locale.h"
 #include "platform/terminal_signals.h"
 
 namespace kelvor {
@@ -28,8 +27,6 @@ namespace {
 
 // A flood of keys is handed over in batches, so a wait always returns.
 constexpr int kMaxCharactersPerWait = 512;
-// Curses key codes of our own, for sequences the terminal description lacks.
-constexpr int kFirstOwnKeyCode = 0x1000;
 
 // What a crash leaves behind must still be a usable terminal: attributes
 // off, the user's cursor, cursor keys and keypad back in normal mode, the
@@ -44,53 +41,6 @@ void WriteAll(std::string_view bytes) {
     if (count <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
-}
-
-bool CodesetIsUtf8() {
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-// Takes the user's locale; returns whether it speaks UTF-8. A UTF-8 locale
-// that is asked for but not installed (en_US.UTF-8 on a minimal system)
-// falls back to C.UTF-8 for the characters, rather than to ASCII.
-bool UseLocale() {
-  const bool found = std::setlocale(LC_ALL, "") != nullptr;
-  if (CodesetIsUtf8()) return true;
-  if (found) return false;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string wanted(value);
-    for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool asks_utf8 =
-        wanted.find("utf-8") != std::string::npos || wanted.find("utf8") != std::string::npos;
-    if (!asks_utf8) return false;
-    return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && CodesetIsUtf8();
-  }
-  return false;
-}
-
-std::map<int, KeyEvent> LearnKeyCodes() {
-  std::map<int, KeyEvent> codes;
-  for (const CapabilityKey& entry : CapabilityKeys()) {
-    const std::string name(entry.capability);
-    const char* sequence = tigetstr(name.c_str());
-    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
-    if (const int code = key_defined(sequence); code > 0) codes.emplace(code, entry.key);
-  }
-  int next_code = kFirstOwnKeyCode;
-  for (const SequenceKey& entry : SequenceKeys()) {
-    const std::string sequence(entry.sequence);
-    const int code = key_defined(sequence.c_str());
-    if (code > 0) {
-      codes.emplace(code, entry.key);
-      continue;
-    }
-    if (code < 0) continue;  // a prefix of another key, or it has one
-    while (has_key(next_code)) ++next_code;
-    if (define_key(sequence.c_str(), next_code) == OK) codes.emplace(next_code++, entry.key);
-  }
-  return codes;
 }
 
 class CursesTerminal final : public Terminal {

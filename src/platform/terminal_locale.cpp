@@ -1,0 +1,37 @@
+#include "platform/terminal_locale.h"
+
+#include <langinfo.h>
+
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace kelvor {
+namespace {
+
+bool CodesetIsUtf8() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+}  // namespace
+
+bool UseLocale() {
+  const bool found = std::setlocale(LC_ALL, "") != nullptr;
+  if (CodesetIsUtf8()) return true;
+  if (found) return false;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string wanted(value);
+    for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool asks_utf8 =
+        wanted.find("utf-8") != std::string::npos || wanted.find("utf8") != std::string::npos;
+    if (!asks_utf8) return false;
+    return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && CodesetIsUtf8();
+  }
+  return false;
+}
+
+}  // namespace kelvor
