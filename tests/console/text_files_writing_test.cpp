@@ -96,6 +96,9 @@ TEST(TextFilesWriting, AppendStartsAtACtrlZInTheLast128Bytes) {
        "ABnew\r\n"},  // the first Ctrl-Z; what lay behind it goes
       // A Ctrl-Z further back than 128 bytes is data.
       {"A\x1A" + long_tail, "A\x1A" + long_tail + "new\r\n"},
+      // The first of the last 128 bytes, and the byte before them.
+      {"A\x1A" + std::string(127, 't'), "Anew\r\n"},
+      {"A\x1A" + std::string(128, 't'), "A\x1A" + std::string(128, 't') + "new\r\n"},
   };
   for (const Case& c : cases) {
     TestMachine machine;
