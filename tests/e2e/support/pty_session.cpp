@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Longer than the program's Esc delay (25 ms) with room for a loaded machine.
-constexpr auto kEscapePause = 80ms;
+constexpr auto kEscapePause = 100ms;
 
 void AppendUtf8(std::string& text, char32_t code) {
   if (code < 0x80) {
