@@ -2,10 +2,12 @@
 // a host file system that fails where a test tells it to. After a failure
 // nothing else has happened: no file written, the number still free.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -205,6 +207,50 @@ TEST(TextFilesErrors, DiskFullClosesTheFile) {
     host.Heal();
     machine.files.OpenFile(1, "OUT.TXT", FileMode::ForInput);
   }
+}
+
+// A real short write: the kernel refuses to let a file grow past the
+// process's file size limit (EFBIG), as a full disk refuses a new block.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : old_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int);
+};
+
+TEST(TextFilesErrors, ARealFullDisk) {
+  TestMachine machine;
+  machine.WriteFile("CATLOG.CFG", "old\r\n");
+  {
+    FileSizeLimit limit(1000);
+    machine.files.OpenFile(1, "OUT.TXT", FileMode::ForOutput);
+    EXPECT_EQ(ErrorOf([&] { machine.files.WriteText(1, std::string(3000, 'a'), LineEnd::Yes); }),
+              error::kDiskFull);
+    EXPECT_EQ(ErrorOf([&] { machine.files.WriteText(1, "x", LineEnd::No); }),
+              error::kBadFileNameOrNumber);  // closed
+    // A replacement that does not fit leaves the old file whole.
+    machine.files.OpenReplacement(2, "CATLOG.CFG");
+    EXPECT_EQ(ErrorOf([&] {
+                machine.files.WriteText(2, std::string(3000, 'n'), LineEnd::Yes);
+                machine.files.CommitReplacement(2);
+              }),
+              error::kDiskFull);
+  }
+  EXPECT_EQ(machine.ReadFile("OUT.TXT"), std::string(1000, 'a'));
+  EXPECT_EQ(machine.ReadFile("CATLOG.CFG"), "old\r\n");
+  EXPECT_EQ(Names(machine), (std::vector<std::string>{"CATLOG.CFG", "OUT.TXT"}));
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
 }
 
 TEST(TextFilesErrors, DiskFullAtTheCloseStillFrees) {
