@@ -60,7 +60,9 @@ class CursesTerminal final : public Terminal {
     if (const int signal = ReceivedEndingSignal(); signal != 0) return signal;
     return input_hung_up_ ? SIGHUP : 0;
   }
-  void Bell() override { beep(); }
+  void Bell() override {
+    if (active_) beep();
+  }
   Clock::time_point Now() const override { return Clock::now(); }
   bool InputRedirected() const override { return isatty(STDIN_FILENO) == 0; }
   bool OutputRedirected() const override { return isatty(STDOUT_FILENO) == 0; }
