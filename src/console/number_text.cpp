@@ -91,7 +91,8 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, BlanksInside blan
     (void)exponent_digits;
   }
   double value = std::strtod(digits.c_str(), nullptr);
-  if (exponent != 0) value *= std::pow(10.0, exponent);
+  // Zero stays zero whatever the exponent (0 x 10^9999 would be 0 x inf).
+  if (exponent != 0 && value != 0) value *= std::pow(10.0, exponent);
   return ScannedNumber{negative ? -value : value, after};
 }
 

@@ -42,7 +42,8 @@ TEST(IntegerAnswer, IsReadOutOfTheLine) {
       {"-5", V::Accepted, -5},         {"2.5", V::Accepted, 2},
       {"1E2", V::Accepted, 100},       {"abc", V::Refused, 0},
       {"12abc", V::Refused, 0},        {"1,2", V::Refused, 0},
-      {"32768", V::Overflow, 0},       {"-32768", V::Accepted, -32768},
+      {"32768", V::Overflow, 0},       {"0E99999", V::Accepted, 0},
+      {"1E99999", V::Overflow, 0},     {"-32768", V::Accepted, -32768},
       {"99999999999", V::Overflow, 0},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // their current directories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,28 @@ TEST_F(DosPaths, ResolvesFromTheCurrentDirectoryOfEachDrive) {
   EXPECT_EQ(dos.CurrentDirectory(4), "DATA");
   EXPECT_EQ(dos.Resolve("E:F.TXT").host_path, (other / "data" / "f.txt").string());
   EXPECT_EQ(dos.CurrentDirectory(2), "PCB\\MAIN");
+}
+
+TEST_F(DosPaths, CurrentDirectoryDeeperThanDosAllows) {
+  // Eight levels of eight characters: 71 characters below the root.
+  std::string deep;
+  for (int level = 0; level < 8; ++level) {
+    deep += (deep.empty() ? "" : "/") + std::string(8, static_cast<char>('A' + level));
+  }
+  machine.MakeDirectory(deep);
+  Dos dos = MakeDos(machine.root.string());
+  const std::string seven_levels = deep.substr(0, deep.rfind('/'));
+  std::string dos_path = "\\" + seven_levels;
+  std::replace(dos_path.begin(), dos_path.end(), '/', '\\');
+  EXPECT_EQ(dos.ChangeDirectory(dos_path), DosError::None);  // 62 characters
+  EXPECT_EQ(dos.ChangeDirectory(std::string(8, 'H')), DosError::PathNotFound);
+  EXPECT_EQ(dos.CurrentDirectory(2).size(), 62u);
+
+  // Started that deep, the directory becomes a drive of its own.
+  Dos started = MakeDos((machine.root / deep).string());
+  EXPECT_EQ(started.CurrentDrive(), 3);
+  EXPECT_EQ(started.CurrentDirectory(3), "");
+  EXPECT_EQ(started.CurrentDirectory(2), "");
 }
 
 TEST_F(DosPaths, HostAbsolutePaths) {

@@ -17,6 +17,8 @@ constexpr int kDriveA = 0;
 constexpr int kDriveB = 1;
 constexpr int kDriveC = 2;
 constexpr int kDriveD = 3;
+// The longest current directory DOS keeps: its 64-byte buffer less the zero.
+constexpr std::size_t kMaxCurrentDirectory = 63;
 
 // An absolute host directory with its links resolved when it exists.
 std::string CanonicalRoot(HostFileSystem& host, const std::string& directory,
@@ -67,24 +69,27 @@ Dos::Dos(HostFileSystem& host, DriveSettings drives, std::string host_working_di
   const std::vector<std::string> working_parts = SplitHostPath(working);
   std::size_t root_length = 0;
   int drive = DriveHolding(working_parts, root_length);
+  if (drive >= 0) {
+    drives_[static_cast<std::size_t>(drive)].current.assign(
+        working_parts.begin() + static_cast<long>(root_length), working_parts.end());
+    // Deeper than DOS lets a current directory be: the directory gets a
+    // drive of its own, as one that no drive holds.
+    if (CurrentDirectory(drive).size() > kMaxCurrentDirectory) {
+      drives_[static_cast<std::size_t>(drive)].current.clear();
+      drive = -1;
+    }
+  }
   if (drive < 0) {
     for (int free = kDriveD; free < kDriveCount; ++free) {
       if (!drives_[static_cast<std::size_t>(free)].valid) {
         drives_[static_cast<std::size_t>(free)].valid = true;
         drives_[static_cast<std::size_t>(free)].root = working;
         drive = free;
-        root_length = working_parts.size();
         break;
       }
     }
   }
-  if (drive < 0) {
-    current_drive_ = kDriveC;
-    return;
-  }
-  current_drive_ = drive;
-  drives_[static_cast<std::size_t>(drive)].current.assign(
-      working_parts.begin() + static_cast<long>(root_length), working_parts.end());
+  current_drive_ = drive < 0 ? kDriveC : drive;
 }
 
 Dos::~Dos() {
@@ -150,6 +155,9 @@ DosError Dos::ChangeDirectory(std::string_view path) {
   const ResolvedName target = Resolve(path);
   if (target.error != DosError::None) return target.error;
   if (target.drive < 0 || target.kind != EntryKind::Directory) return DosError::PathNotFound;
+  // DOS refuses a current directory deeper than its 64-byte buffer holds.
+  if (FullNameOf(target.drive, target.parts, false).size() - 3 > kMaxCurrentDirectory)
+    return DosError::PathNotFound;
   // A directory that cannot be read cannot be listed or entered.
   std::vector<std::string> names;
   if (const int result = host_.ListDirectory(target.host_path, names); result < 0) {
