@@ -1,6 +1,7 @@
 // The text files against the standard streams on the same 10 MB of lines, in
 // the same run: reading by ReadLine and by ReadField against getline (into one
-// reused string, and into a string per line as ReadLine returns them),
+// reused string, and into a string per line as ReadLine returns them, and cut
+// into a string per field as ReadField returns them),
 // writing by WriteText against operator<<.
 #include <benchmark/benchmark.h>
 
@@ -108,6 +109,32 @@ void GetlineOfIfstreamLineByLine(benchmark::State& state) {
   SetBytes(state);
 }
 BENCHMARK(GetlineOfIfstreamLineByLine)->Unit(benchmark::kMillisecond);
+
+// The plain reader of the same fields: each line read, then cut at its
+// commas into strings of their own, as ReadField gives them.
+void GetlineOfIfstreamFieldByField(benchmark::State& state) {
+  const std::filesystem::path path = Machine().HostPath("LINES.TXT");
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::size_t count = 0;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::size_t start = 0;
+      for (;;) {
+        const std::size_t comma = line.find(',', start);
+        std::string field = line.substr(start, comma - start);
+        count += field.size();
+        benchmark::DoNotOptimize(field);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  SetBytes(state);
+}
+BENCHMARK(GetlineOfIfstreamFieldByField)->Unit(benchmark::kMillisecond);
 
 void WriteTextOfTextFiles(benchmark::State& state) {
   TestMachine& machine = Machine();
