@@ -1,0 +1,153 @@
+// Menu key 1 after key 3 chose a file: the editor confirms and writes the
+// chooser's full path, not the default name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/support/pty_session.h"
+
+namespace kelvor::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::string ConfigOf(const std::string& setting) {
+  std::vector<std::string> lines;
+  for (int line = 1; line <= 20; ++line) lines.push_back(line == 4 ? "" : setting);
+  lines.insert(lines.end(), {"1", " Torvi Software Design", "VORNTAB"});
+  return CrLf(lines);
+}
+
+// Drive C: with two configurations in C:\CFGS and a board of one
+// conference, whose location INIT would have recorded.
+class Board {
+ public:
+  Board() {
+    char pattern[] = "/tmp/kelvor-e2e-chosen-XXXXXX";
+    root_ = mkdtemp(pattern);
+    fs::create_directories(root_ / "CFGS");
+    fs::create_directories(root_ / "PCB");
+    Write("CFGS/BOARD.CFG", ConfigOf("board"));
+    Write("CFGS/OTHER.CFG", ConfigOf("other"));
+    std::vector<std::string> block{"Main Board"};
+    for (int item = 2; item <= 33; ++item) block.push_back("item " + std::to_string(item));
+    block[30] = "C:\\PCB\\DIRMAIN";
+    Write("PCB/CNAMES", CrLf(block));
+    Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
+  }
+  ~Board() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(root_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(root_ / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  bool Exists(const std::string& name) const { return fs::exists(root_ / name); }
+  std::vector<std::string> NamesIn(const std::string& directory) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_ / directory))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  RunOptions Options() const {
+    RunOptions options;
+    options.env["KELVOR_DRIVE_C"] = root_.string();
+    options.working_directory = root_.string();
+    return options;
+  }
+
+ private:
+  fs::path root_;
+};
+
+const std::vector<std::string> kLabels = {
+    "BBS Name",
+    "Sysop Name",
+    "Line of Text",
+    "File Area List Name",
+    "ASCii value of Character for Underlining (1-255)",
+    "Archive Shell command line (SKIP for none)",
+    "Master file list name",
+    "BBS Software Format (PcBoard, Spitfire, ASCii)",
+    "Welcoming Include File #1 (NONE to skip)",
+    "Goodbye Include File #2 (NONE to skip)",
+    "Create Compressed/Color Format (Y/N)",
+    "Compressed/Color File name",
+    "Normal Foreground Color",
+    "Normal Background Color",
+    "Highlited Foreground Color",
+    "Highlited Background Color",
+    "Create ANSI/ASCii Bulletins (Y/N)",
+    "ASCii Bulletin Filename",
+    "ANSI Bulletin Filename",
+};
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+TEST(ConfigChosenName, KeyOneAfterTheChooserWritesTheChosenFile) {
+  Board board;
+  PtySession session(board.Options());
+  ASSERT_TRUE(session.WaitForText("Quibendorf Professional Configuration Editor"))
+      << session.ScreenDump();
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("3");
+  // The root lists CFGS first among its directories: into it, then the
+  // second file of its grid.
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\*.*")) << session.ScreenDump();
+  session.Type("\t");
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\CFGS\\*.*")) << session.ScreenDump();
+  session.Type("\t");
+  session.Type("\x1b[B");
+  ASSERT_TRUE(session.WaitForTextAt(3, 19, "OTHER.CFG")) << session.ScreenDump();
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
+  session.Type("Y\r");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("1");
+  ASSERT_TRUE(session.WaitForTextAt(6, 1, "This will destroy C:\\CFGS\\OTHER.CFG if it already"))
+      << session.ScreenDump();
+  EXPECT_EQ(Trimmed(session.RowText(6)),
+            "This will destroy C:\\CFGS\\OTHER.CFG if it already exists, continue?");
+  session.Type("y\r");
+  for (const std::string& label : kLabels) {
+    ASSERT_TRUE(session.WaitFor([&] {
+      return session.RowText(session.CursorRow()).starts_with(label + "? ");
+    })) << label
+        << session.ScreenDump();
+    session.Type("new\r");
+  }
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  EXPECT_EQ(board.Read("CFGS/OTHER.CFG"), ConfigOf("new"));
+  EXPECT_EQ(board.Read("CFGS/BOARD.CFG"), ConfigOf("board"));
+  EXPECT_FALSE(board.Exists("CATLOG.CFG"));
+  EXPECT_EQ(board.NamesIn("CFGS"), (std::vector<std::string>{"BOARD.CFG", "OTHER.CFG"}));
+}
+
+}  // namespace
+}  // namespace kelvor::e2e
