@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_machine.h"
+#include "support/error_of.h"
 #include "support/faulty_host_file_system.h"
 
 namespace kelvor {
@@ -11,12 +12,7 @@ namespace {
 const std::string kOldContent = "old configuration\r\nkept\r\n";
 
 int ErrorNumberOf(EditorMachine& editor) {
-  try {
-    editor.Run();
-  } catch (const ProgramError& failure) {
-    return failure.Number();
-  }
-  return 0;
+  return ErrorOf([&] { editor.Run(); });
 }
 
 TEST(CreateConfigurationFailure, NamesThatCannotBeWrittenFailBeforeTheQuestions) {

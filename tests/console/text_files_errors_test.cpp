@@ -14,20 +14,12 @@
 
 #include "console/error.h"
 #include "shell/program/program.h"
+#include "support/error_of.h"
 #include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
 namespace {
-
-int ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const ProgramError& failure) {
-    return failure.Number();
-  }
-  return 0;
-}
 
 // The names in the machine's root, sorted.
 std::vector<std::string> Names(const TestMachine& machine) {

@@ -8,20 +8,12 @@
 #include <string>
 
 #include "console/error.h"
+#include "support/error_of.h"
 #include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
 namespace {
-
-int ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const ProgramError& failure) {
-    return failure.Number();
-  }
-  return 0;
-}
 
 TEST(TextFilesWriting, TextsAndIntegers) {
   TestMachine machine;
