@@ -63,6 +63,25 @@ std::vector<ExtractionCase> ExtractionCases() {
                    CrLf(Joined({WithLine(PlainBlock(1), 9, "\"one, item\""), PlainBlock(2)})),
                    Joined({Kept(1), Kept(2)})});
   {
+    // Text after a closing quote is one more item, as a comma would be.
+    std::vector<std::string> first = WithLine(PlainBlock(1), 4, "\"area five\" six");
+    std::vector<std::string> second = PlainBlock(2);
+    second.pop_back();
+    cases.push_back(
+        {"TextAfterAClosingQuoteShiftsOneLine",
+         CrLf(Joined({first, second})),
+         {ConferenceName(1), "1 item 29", "1 item 30", "1 item 33", "2 item 29", "2 item 30"}});
+  }
+  {
+    // A quote left open runs over the line end: two lines make one item, which
+    // makes good the extra item of a comma in the same block.
+    std::vector<std::string> first = WithLine(PlainBlock(1), 5, "Msgs, Files");
+    first[10] = "\"Notes";
+    first[11] = "continued\"";
+    cases.push_back({"CommaMadeGoodByAQuoteOverTwoLines", CrLf(Joined({first, PlainBlock(2)})),
+                     Joined({Kept(1), Kept(2)})});
+  }
+  {
     std::vector<std::string> block = PlainBlock(1);
     block[0] = "  \"Main, Board\", more";
     block[29] = " item, \"thirty\"";

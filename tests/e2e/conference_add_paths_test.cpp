@@ -162,6 +162,57 @@ TEST(AddPathsEndToEnd, TwoDirectoriesAddedAndCounted) {
   EXPECT_FALSE(board.Exists("KELVOR.$$$"));
 }
 
+// 36 records: "More" after the 18th and the 36th row; a description with code
+// page 437 bytes shows their glyphs and reaches the file byte for byte.
+TEST(AddPathsEndToEnd, DirectoryPagesWithMoreAndCodePage437) {
+  Board board;
+  board.RecordCnamesLocation();
+  const std::string accented = Padded("Spiele f\x81r DOS \xB1\xB2", 35);
+  std::string list;
+  for (int i = 1; i <= 36; ++i)
+    list += PathText(i) + Padded("ignored", 30) + (i == 36 ? accented : Description(i)) + "x";
+  board.Write("PCB/DIR3", list);
+
+  PtySession session(board.Options());
+  OpenConferencePages(session);
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  session.Type("3\r");
+  ASSERT_TRUE(session.WaitForTextAt(22, 1, " 18 -> " + Description(18) + PathText(18)))
+      << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(23, 1, "More? ")) << session.ScreenDump();
+  EXPECT_EQ(session.DosForeground(23, 1), 15);
+  EXPECT_EQ(session.DosForeground(22, 2), 7);
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForTextAt(23, 1, " 36 -> Spiele f\u00FCr DOS \u2592\u2593"))
+      << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "More? ")) << session.ScreenDump();
+  EXPECT_TRUE(session.WaitForTextAt(3, 1, "       Conference 3 - C:\\PCB\\DIR3"));
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Directory to Add? ")) << session.ScreenDump();
+  const int bells = session.Bells();
+  session.Type("37\r");
+  EXPECT_TRUE(session.WaitFor([&] { return session.Bells() > bells; }));
+  ASSERT_TRUE(session.WaitForTextAt(23, 1, "Directory to Add? 37")) << session.ScreenDump();
+  session.Type("36\r");
+  ASSERT_TRUE(session.WaitForTextAt(23, 1, "Directory to Add? 36")) << session.ScreenDump();
+  session.Type("0\r");
+  ASSERT_TRUE(session.WaitForTextAt(2, 1, "  1 -> Conference 1")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  session.Type("Y\r");
+  ASSERT_TRUE(session.WaitForTextAt(23, 1, "  25 -> Conference 25")) << session.ScreenDump();
+  session.Type("Y\r");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+
+  std::vector<std::string> expected = FreshConfig();
+  expected[20] = "2";
+  expected.insert(expected.end(), {" " + accented, PathText(36)});
+  EXPECT_EQ(board.Read("CATLOG.CFG"), CrLf(expected));
+}
+
 TEST(AddPathsEndToEnd, BadConferenceNumberBeepsAndAsksAgain) {
   Board board;
   board.RecordCnamesLocation();
