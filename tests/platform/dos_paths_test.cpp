@@ -233,7 +233,9 @@ TEST_F(DosPaths, TheHostRootAsDriveC) {
   const ResolvedName cnames = dos.Resolve("MAIN\\CNAMES");
   EXPECT_EQ(cnames.kind, EntryKind::File);
   EXPECT_EQ(cnames.host_path, (machine.root / "pcb/main/CNAMES").string());
-  EXPECT_EQ(dos.Resolve((machine.root / "pcb/main/cnames").string()).full_name, cnames.full_name);
+  // Compared by host path: the DOS name holds the short alias of the test's
+  // directory under /tmp, whose number moves while other tests come and go.
+  EXPECT_EQ(dos.Resolve((machine.root / "pcb/main/cnames").string()).host_path, cnames.host_path);
   EXPECT_EQ(dos.Resolve("\\").host_path, "/");
 }
 
