@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/support/pty_session.h"
+#include "e2e/support/temporary_drive.h"
 
 namespace kelvor::e2e {
 namespace {
@@ -32,13 +33,9 @@ std::string ConfigOf(const std::string& setting) {
 
 // Drive C: with two configurations in C:\CFGS and a board of one
 // conference, whose location INIT would have recorded.
-class Board {
+class Board : public TemporaryDrive {
  public:
   Board() {
-    char pattern[] = "/tmp/kelvor-e2e-chosen-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fs::create_directories(root_ / "CFGS");
-    fs::create_directories(root_ / "PCB");
     Write("CFGS/BOARD.CFG", ConfigOf("board"));
     Write("CFGS/OTHER.CFG", ConfigOf("other"));
     std::vector<std::string> block{"Main Board"};
@@ -47,36 +44,7 @@ class Board {
     Write("PCB/CNAMES", CrLf(block));
     Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
   }
-  ~Board() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(root_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  bool Exists(const std::string& name) const { return fs::exists(root_ / name); }
-  std::vector<std::string> NamesIn(const std::string& directory) const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_ / directory))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  RunOptions Options() const {
-    RunOptions options;
-    options.env["KELVOR_DRIVE_C"] = root_.string();
-    options.working_directory = root_.string();
-    return options;
-  }
-
- private:
-  fs::path root_;
+  std::vector<std::string> NamesIn(const std::string& directory) const { return Names(directory); }
 };
 
 const std::vector<std::string> kLabels = {
@@ -100,11 +68,6 @@ const std::vector<std::string> kLabels = {
     "ASCii Bulletin Filename",
     "ANSI Bulletin Filename",
 };
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 TEST(ConfigChosenName, KeyOneAfterTheChooserWritesTheChosenFile) {
   Board board;

@@ -9,56 +9,14 @@
 #include <sstream>
 
 #include "e2e/support/pty_session.h"
+#include "e2e/support/temporary_drive.h"
 
 namespace kelvor::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory that is drive C: and the working directory of a run.
-class Drive {
- public:
-  Drive() {
-    std::random_device random;
-    path_ = fs::temp_directory_path() / ("kelvor-e2e-config-" + std::to_string(random()));
-    fs::create_directories(path_);
-    path_ = fs::canonical(path_);
-  }
-  ~Drive() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (const auto& entry : fs::directory_iterator(path_, ignored))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  RunOptions Options(std::vector<std::string> args = {}) const {
-    RunOptions options;
-    options.args = std::move(args);
-    options.env["KELVOR_DRIVE_C"] = path_.string();
-    options.working_directory = path_.string();
-    return options;
-  }
-
- private:
-  fs::path path_;
-};
+using Drive = TemporaryDrive;
 
 const std::vector<std::string> kLabels = {
     "BBS Name",
@@ -83,21 +41,6 @@ const std::vector<std::string> kLabels = {
 };
 
 const std::string kOldContent = "old configuration\r\n";
-
-// The error report throws away keys typed before it waits: keep offering a
-// key until the program takes one and ends.
-std::optional<int> HitAnyKeyAndWaitForExit(PtySession& session) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    session.Type("k");
-    if (const std::optional<int> status = session.WaitForExit(100ms)) return status;
-  }
-  return std::nullopt;
-}
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 // Past the title screen, key 1 at the menu, up to the confirmation.
 void OpenEditor(PtySession& session) {

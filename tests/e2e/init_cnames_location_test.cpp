@@ -10,59 +10,19 @@
 #include <sstream>
 
 #include "e2e/support/pty_session.h"
+#include "e2e/support/temporary_drive.h"
 
 namespace kelvor::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Directory {
- public:
-  Directory() {
-    std::random_device random;
-    path_ = fs::temp_directory_path() / ("kelvor-e2e-init-" + std::to_string(random()));
-    fs::create_directories(path_ / "BBS" / "SETUP");
-    path_ = fs::canonical(path_);
-  }
-  ~Directory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path Path(const std::string& relative = "") const { return path_ / relative; }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::vector<std::string> Names(const std::string& relative) const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_ / relative))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
+// Drive C: with the directory BBS\SETUP that the runs start in.
+struct Directory : TemporaryDrive {
+  Directory() { MakeDirectory("BBS/SETUP"); }
 };
 
 const std::string kPrompt = "Path to CNAMES.___ File? ";
-
-// The error report throws away keys typed before it waits: keep offering a
-// key until the program takes one and ends.
-std::optional<int> HitAnyKeyAndWaitForExit(PtySession& session) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    session.Type("k");
-    if (const std::optional<int> status = session.WaitForExit(100ms)) return status;
-  }
-  return std::nullopt;
-}
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 RunOptions InitIn(const Directory& directory, const std::string& working,
                   std::string word = "INIT") {
