@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/support/pty_session.h"
+#include "e2e/support/temporary_drive.h"
 
 namespace kelvor::e2e {
 namespace {
@@ -47,12 +48,9 @@ std::vector<std::string> FreshConfig() {
 // 25 conferences (more than a page) of four directories each.
 inline constexpr int kConferences = 25;
 
-class Board {
+class Board : public TemporaryDrive {
  public:
   Board() {
-    char pattern[] = "/tmp/kelvor-e2e-conf-XXXXXX";
-    root_ = mkdtemp(pattern);
-    std::filesystem::create_directory(root_ / "PCB");
     std::string cnames;
     for (int n = 1; n <= kConferences; ++n) {
       std::vector<std::string> block{"Conference " + std::to_string(n)};
@@ -67,32 +65,6 @@ class Board {
     Write("PCB/CNAMES", cnames);
     Write("CATLOG.CFG", CrLf(FreshConfig()));
   }
-  ~Board() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  void Write(const std::string& relative, const std::string& bytes) {
-    std::ofstream out(root_ / relative, std::ios::binary);
-    out << bytes;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  bool Exists(const std::string& relative) const {
-    return std::filesystem::exists(root_ / relative);
-  }
-
-  RunOptions Options(std::vector<std::string> args = {}) const {
-    RunOptions options;
-    options.args = std::move(args);
-    options.env["KELVOR_DRIVE_C"] = root_.string();
-    options.working_directory = root_.string();
-    return options;
-  }
 
   // Runs INIT and answers with the CNAMES path.
   void RecordCnamesLocation() {
@@ -102,9 +74,6 @@ class Board {
     EXPECT_EQ(init.WaitForExit(), 0);
     EXPECT_EQ(Read("KELVOR.DAT"), "C:\\PCB\\CNAMES\r\n");
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 // From the title screen through the menu into the chooser and Enter on
