@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "e2e/support/config_labels.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
@@ -17,28 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Drive = TemporaryDrive;
-
-const std::vector<std::string> kLabels = {
-    "BBS Name",
-    "Sysop Name",
-    "Line of Text",
-    "File Area List Name",
-    "ASCii value of Character for Underlining (1-255)",
-    "Archive Shell command line (SKIP for none)",
-    "Master file list name",
-    "BBS Software Format (PcBoard, Spitfire, ASCii)",
-    "Welcoming Include File #1 (NONE to skip)",
-    "Goodbye Include File #2 (NONE to skip)",
-    "Create Compressed/Color Format (Y/N)",
-    "Compressed/Color File name",
-    "Normal Foreground Color",
-    "Normal Background Color",
-    "Highlited Foreground Color",
-    "Highlited Background Color",
-    "Create ANSI/ASCii Bulletins (Y/N)",
-    "ASCii Bulletin Filename",
-    "ANSI Bulletin Filename",
-};
 
 const std::string kOldContent = "old configuration\r\n";
 
