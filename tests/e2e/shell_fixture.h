@@ -24,6 +24,14 @@ inline const std::string kBoxBottom = "╙" + kBoxTop.substr(3, kBoxTop.size() -
 inline const std::string kTitleLine = "Quibendorf Professional Configuration Editor";
 inline const std::string kMenuLine = "Quibendorf Pro Configuration Editor";
 
+// A text expected at a place on the screen, in a DOS colour.
+struct PlacedText {
+  int row;
+  int column;
+  std::string text;
+  int colour;
+};
+
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -5,13 +5,6 @@
 namespace kelvor::e2e {
 namespace {
 
-struct PlacedText {
-  int row;
-  int column;
-  std::string text;
-  int colour;
-};
-
 TEST_F(ShellTest, MenuShowsEveryTextInItsPlaceAndColour) {
   PtySession& session = StartAtMenu();
   const PlacedText expected[] = {

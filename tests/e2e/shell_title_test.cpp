@@ -7,13 +7,6 @@
 namespace kelvor::e2e {
 namespace {
 
-struct PlacedText {
-  int row;
-  int column;
-  std::string text;
-  int colour;
-};
-
 TEST_F(ShellTest, TitleScreenShowsEveryTextInItsPlaceAndColour) {
   PtySession& session = StartAtTitle();
   const PlacedText expected[] = {
