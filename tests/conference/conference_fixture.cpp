@@ -101,15 +101,6 @@ std::vector<std::string> ConfigLines(std::string_view count_line, int entries) {
   return lines;
 }
 
-int ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const ProgramError& error) {
-    return error.Number();
-  }
-  return 0;
-}
-
 ConferenceMachine::ConferenceMachine() : program(WithDosInterrupts(machine)) {}
 
 void ConferenceMachine::SetUpBoard(int conferences, int records) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/error_of.h"
 #include "support/test_machine.h"
 
 namespace kelvor::testing {
@@ -39,9 +40,6 @@ std::string DirListOf(int records);
 // Twenty setting lines "setting 1" ..., the count line, then `entries`
 // path entries (the first the built-in one).
 std::vector<std::string> ConfigLines(std::string_view count_line, int entries);
-
-// The error number a step raises, 0 when it raises none.
-int ErrorOf(const std::function<void()>& step);
 
 class ConferenceMachine {
  public:

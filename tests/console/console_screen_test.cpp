@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/error.h"
 #include "platform/memory_terminal.h"
+#include "support/error_of.h"
 
 namespace kelvor {
 namespace {
@@ -25,15 +26,6 @@ class ConsoleScreen : public ::testing::Test {
     }
   }
 };
-
-int ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const ProgramError& failure) {
-    return failure.Number();
-  }
-  return 0;
-}
 
 TEST_F(ConsoleScreen, CharacterInColumn80LeavesThePendingWrap) {
   console.MoveCursor(3, 80);
