@@ -76,6 +76,22 @@ class Board : public TemporaryDrive {
   }
 };
 
+// After a directory step: the list again from its first conference, paged
+// to its end with `more`, the picking ended there, and key 4 at the menu.
+void PageToTheEndAndExit(PtySession& session, const std::string& more) {
+  ASSERT_TRUE(session.WaitForTextAt(2, 1, "  1 -> Conference 1")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  session.Type("Y\r");
+  ASSERT_TRUE(session.WaitForTextAt(23, 1, "  25 -> Conference 25")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
+      << session.ScreenDump();
+  session.Type(more);
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // From the title screen through the menu into the chooser and Enter on
 // CATLOG.CFG, the first file of C:\.
 void OpenConferencePages(PtySession& session) {
@@ -108,18 +124,7 @@ TEST(AddPathsEndToEnd, TwoDirectoriesAddedAndCounted) {
   session.Type("4\r");
   ASSERT_TRUE(session.WaitForTextAt(11, 1, "Directory to Add? ")) << session.ScreenDump();
   session.Type("0\r");
-  // The list again from its first conference, paged to its end.
-  ASSERT_TRUE(session.WaitForTextAt(2, 1, "  1 -> Conference 1")) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
-      << session.ScreenDump();
-  session.Type("Y\r");
-  ASSERT_TRUE(session.WaitForTextAt(23, 1, "  25 -> Conference 25")) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
-      << session.ScreenDump();
-  session.Type("y\r");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("4");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  PageToTheEndAndExit(session, "y\r");
 
   std::vector<std::string> expected = FreshConfig();
   expected[20] = "3";
@@ -166,15 +171,7 @@ TEST(AddPathsEndToEnd, DirectoryPagesWithMoreAndCodePage437) {
   session.Type("36\r");
   ASSERT_TRUE(session.WaitForTextAt(23, 1, "Directory to Add? 36")) << session.ScreenDump();
   session.Type("0\r");
-  ASSERT_TRUE(session.WaitForTextAt(2, 1, "  1 -> Conference 1")) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
-      << session.ScreenDump();
-  session.Type("Y\r");
-  ASSERT_TRUE(session.WaitForTextAt(23, 1, "  25 -> Conference 25")) << session.ScreenDump();
-  session.Type("Y\r");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("4");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  PageToTheEndAndExit(session, "Y\r");
 
   std::vector<std::string> expected = FreshConfig();
   expected[20] = "2";
