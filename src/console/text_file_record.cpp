@@ -12,8 +12,7 @@ TextFileRecord::TextFileRecord(dos::Dos& dos, const dos::OpenedFile& opened, Fil
       full_name_(opened.full_name),
       host_path_(opened.host_path),
       mode_(mode),
-      device_(opened.kind == dos::EntryKind::NulDevice ||
-              opened.kind == dos::EntryKind::OtherDevice) {}
+      device_(dos::IsDevice(opened.kind)) {}
 
 void TextFileRecord::StartWritingAt(std::uint32_t offset, std::uint32_t size) {
   cut_pending_ = offset < size;

@@ -27,10 +27,6 @@ constexpr std::uint32_t kAppendLookBack = 128;
   RaiseError(dos::ErrorNumberOf(error));
 }
 
-bool IsDevice(dos::EntryKind kind) {
-  return kind == dos::EntryKind::NulDevice || kind == dos::EntryKind::OtherDevice;
-}
-
 // The last part of a name (after its drive and directories).
 std::string_view LastPart(std::string_view name) {
   const std::size_t slash = name.find_last_of("\\/");
@@ -117,7 +113,7 @@ void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) cons
   if (resolved.error == dos::DosError::BadName) RaiseError(error::kBadFileName);
   if (files_[number]) RaiseError(error::kFileAlreadyOpen);
   if (mode != FileMode::ForInput && resolved.error == dos::DosError::None &&
-      !IsDevice(resolved.kind) && IsOpen(resolved.full_name, resolved.host_path))
+      !dos::IsDevice(resolved.kind) && IsOpen(resolved.full_name, resolved.host_path))
     RaiseError(error::kFileAlreadyOpen);
 }
 

@@ -64,6 +64,11 @@ enum class EntryKind {
   Special,       // a pipe, socket or device node of the host
 };
 
+// NUL and the other DOS devices: names that are no file on the host.
+inline bool IsDevice(EntryKind kind) {
+  return kind == EntryKind::NulDevice || kind == EntryKind::OtherDevice;
+}
+
 struct ResolvedName {
   // Not None when the name leads nowhere: BadName, PathNotFound (a directory
   // on the way is missing or is a file), InvalidDrive, DriveNotReady.

@@ -81,7 +81,7 @@ DosError Dos::Open(std::string_view name, OpenIntent intent, OpenedFile& out) {
   handle->kind = resolved.kind;
   handle->readable = intent != OpenIntent::WriteOrCreate;
   handle->writable = for_writing;
-  if (resolved.kind != EntryKind::NulDevice && resolved.kind != EntryKind::OtherDevice) {
+  if (!IsDevice(resolved.kind)) {
     if (const DosError refusal = KindRefusal(resolved.kind, for_writing); refusal != DosError::None)
       return refusal;
     if (for_writing && resolved.kind == EntryKind::File && ReadOnly(resolved.host_path))
@@ -113,8 +113,7 @@ DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
   out = OpenedFile{};
   const ResolvedName resolved = Resolve(target);
   if (resolved.error != DosError::None) return resolved.error;
-  if (resolved.kind == EntryKind::NulDevice || resolved.kind == EntryKind::OtherDevice)
-    return Open(target, OpenIntent::WriteOrCreate, out);
+  if (IsDevice(resolved.kind)) return Open(target, OpenIntent::WriteOrCreate, out);
   if (const DosError refusal = KindRefusal(resolved.kind, true); refusal != DosError::None)
     return refusal;
 

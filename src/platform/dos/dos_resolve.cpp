@@ -40,10 +40,6 @@ EntryKind DeviceKind(std::string_view part) {
   return EntryKind::Missing;
 }
 
-bool IsDevice(EntryKind kind) {
-  return kind == EntryKind::NulDevice || kind == EntryKind::OtherDevice;
-}
-
 // The host name a typed part names in `directory`, or "".
 std::string MatchIn(HostFileSystem& host, const std::string& directory, std::string_view part) {
   HostStatus status;
