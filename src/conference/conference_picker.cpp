@@ -6,14 +6,6 @@
 namespace kelvor {
 namespace {
 
-std::string InCapitals(std::string_view text) {
-  std::string capitals(text);
-  for (char& c : capitals) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return capitals;
-}
-
 struct ConferenceRecord {
   std::string Name;
   std::string DirListFile;

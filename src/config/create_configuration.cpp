@@ -17,13 +17,6 @@ void DrawEditorHeader(Console& console) {
   PrintAt(console, 4, 4, 13, BoxBottom());
 }
 
-std::string InCapitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 }  // namespace
 
 void CreateConfiguration(Program& program) {

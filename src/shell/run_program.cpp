@@ -54,10 +54,7 @@ std::string CommandLineText(const std::vector<std::string>& arguments) {
   }
   const std::size_t first = text.find_first_not_of(' ');
   text.erase(0, first == std::string::npos ? text.size() : first);
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+  return InCapitals(text);
 }
 
 std::string ErrorReportLine(int number, const ErrorAddress& address) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/console.h"
@@ -24,6 +25,9 @@ struct Program {
 // The two 74-character rules of the title screen, the menu and the editor.
 std::string BoxTop();
 std::string BoxBottom();
+
+// The text with a to z capitalised and every other byte as it is.
+std::string InCapitals(std::string_view text);
 
 // Moves to (row, column), sets the foreground and prints: one row of the
 // screens' layout tables.
