@@ -16,7 +16,7 @@ bool BeginsWith(const ChooserState& state, int index, char wanted) {
 
 // Returns true when the list is to be redrawn.
 bool TypeAhead(ChooserState& state, short code) {
-  const char wanted = static_cast<char>(code >= 'a' && code <= 'z' ? code - 32 : code);
+  const char wanted = TypeAheadLetter(code);
   const int start = state.directory_top + state.row;
   int index = start + 1;
   while (index <= state.directory_last && !BeginsWith(state, index, wanted)) ++index;

@@ -7,10 +7,6 @@ namespace kelvor {
 
 namespace {
 
-char Wanted(short code) {
-  return static_cast<char>(code >= 'a' && code <= 'z' ? code - 32 : code);
-}
-
 struct GridCell {
   int column = 0;
   int row = 0;
@@ -32,7 +28,7 @@ bool BeginsWith(const ChooserState& state, GridCell cell, char wanted) {
 
 // Returns true when the grid is to be redrawn.
 bool TypeAhead(ChooserState& state, short code) {
-  const char wanted = Wanted(code);
+  const char wanted = TypeAheadLetter(code);
   const GridCell start{state.file_top + state.column, state.row};
 
   GridCell candidate = After(start);

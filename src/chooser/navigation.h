@@ -29,6 +29,8 @@ short ReadKeyCode(Console& console);
 
 // Digits and letters start a type-ahead search.
 bool IsTypeAheadKey(short code);
+// The character a type-ahead search looks for: a small letter as a capital.
+char TypeAheadLetter(short code);
 
 // `result` holds the highlighted grid text, and on Chosen the full path.
 ChooserStatus FileGridLoop(Program& program, ChooserState& state, std::string& result);

@@ -16,4 +16,8 @@ bool IsTypeAheadKey(short code) {
          (code >= 'a' && code <= 'z');
 }
 
+char TypeAheadLetter(short code) {
+  return static_cast<char>(code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code);
+}
+
 }  // namespace kelvor
