@@ -28,6 +28,12 @@ DosError OpenFailure(int error_number, bool creating) {
   }
 }
 
+// A failed write, flush or close (a negative errno): the disk was full, or
+// the write failed.
+DosError WriteFailure(int result) {
+  return FromErrno(-result) == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+}
+
 DosError KindRefusal(EntryKind kind, bool for_writing) {
   switch (kind) {
     case EntryKind::Directory:
@@ -168,7 +174,7 @@ DosError Dos::CommitReplacement(Handle handle) {
   if (open->scratch_path.empty()) return Close(handle);
   if (const int result = host_.Sync(open->fd); result < 0) {
     Close(handle);
-    return FromErrno(-result) == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+    return WriteFailure(result);
   }
   const std::string scratch = open->scratch_path;
   const std::string target = open->target_path;
@@ -176,7 +182,7 @@ DosError Dos::CommitReplacement(Handle handle) {
   handles_[static_cast<std::size_t>(handle - 1)].reset();
   if (closed < 0) {
     host_.Remove(scratch);
-    return FromErrno(-closed) == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+    return WriteFailure(closed);
   }
   if (const int result = host_.Rename(scratch, target); result < 0) {
     host_.Remove(scratch);
@@ -247,8 +253,7 @@ DosError Dos::Write(Handle handle, const char* buffer, std::size_t size, std::si
     }
     if (result < 0) {
       Changed(*open);
-      const DosError error = FromErrno(static_cast<int>(-result));
-      return error == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+      return WriteFailure(static_cast<int>(result));
     }
     written += static_cast<std::size_t>(result);
   }
@@ -281,10 +286,7 @@ DosError Dos::Truncate(Handle handle, std::uint32_t size) {
   OpenHandle* open = Find(handle);
   if (open == nullptr) return DosError::InvalidHandle;
   if (open->fd < 0) return DosError::None;
-  if (const int result = host_.Truncate(open->fd, size); result < 0) {
-    const DosError error = FromErrno(-result);
-    return error == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
-  }
+  if (const int result = host_.Truncate(open->fd, size); result < 0) return WriteFailure(result);
   Changed(*open);
   return DosError::None;
 }
@@ -294,9 +296,7 @@ DosError Dos::Close(Handle handle) {
   if (open == nullptr) return DosError::InvalidHandle;
   DosError error = DosError::None;
   if (open->fd >= 0) {
-    if (const int result = host_.Close(open->fd); result < 0) {
-      error = FromErrno(-result) == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
-    }
+    if (const int result = host_.Close(open->fd); result < 0) error = WriteFailure(result);
   }
   // An uncommitted replacement leaves the target as it was.
   if (!open->scratch_path.empty()) host_.Remove(open->scratch_path);

@@ -28,9 +28,14 @@ std::vector<std::string_view> SplitTyped(std::string_view rest) {
   return typed;
 }
 
+// The name a device goes by: the part without its extension, in capitals.
+std::string DeviceName(std::string_view part) {
+  return Capitals(part.substr(0, part.find('.')));
+}
+
 // NUL, CON, AUX, PRN, LPT1-3 and COM1-4, with any extension.
 EntryKind DeviceKind(std::string_view part) {
-  const std::string base = Capitals(part.substr(0, part.find('.')));
+  const std::string base = DeviceName(part);
   if (base == "NUL") return EntryKind::NulDevice;
   static constexpr std::string_view kDevices[] = {"CON",  "AUX",  "PRN",  "LPT1", "LPT2",
                                                   "LPT3", "COM1", "COM2", "COM3", "COM4"};
@@ -171,8 +176,7 @@ ResolvedName Dos::Resolve(std::string_view name) const {
     if (drive < 0) {
       result.kind = kind;
       result.host_path = JoinHostPath("/", parts);
-      result.full_name = IsDevice(kind) ? Capitals(typed.back().substr(0, typed.back().find('.')))
-                                        : result.host_path;
+      result.full_name = IsDevice(kind) ? DeviceName(typed.back()) : result.host_path;
       result.parts = parts;
       return result;
     }
@@ -195,7 +199,7 @@ ResolvedName Dos::Resolve(std::string_view name) const {
   result.kind = kind;
   const std::string& root = drives_[static_cast<std::size_t>(drive)].root;
   if (IsDevice(kind)) {
-    result.full_name = Capitals(typed.back().substr(0, typed.back().find('.')));
+    result.full_name = DeviceName(typed.back());
   } else {
     result.full_name = FullNameOf(drive, parts, kind == EntryKind::Missing);
     result.host_path = JoinHostPath(root, parts);
