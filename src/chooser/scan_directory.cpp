@@ -29,8 +29,7 @@ std::string_view TrimTrailingSpaces(std::string_view text) {
 class Scan {
  public:
   Scan(dos::InterruptService& interrupts, ScanEntry& table, short& count)
-      : interrupts_(interrupts),
-        record_(interrupts.SegmentBytes().subspan(kFindRecordOffset, FindRecord::kSize)),
+      : record_(interrupts.SegmentBytes().subspan(kFindRecordOffset, FindRecord::kSize)),
         table_(table),
         count_(count) {}
 
@@ -76,7 +75,6 @@ class Scan {
   std::span<std::uint8_t> Record() { return record_; }
 
  private:
-  dos::InterruptService& interrupts_;
   std::span<std::uint8_t> record_;
   ScanEntry& table_;
   short& count_;
