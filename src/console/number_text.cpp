@@ -79,16 +79,13 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, BlanksInside blan
       exponent_negative = text[e] == '-';
       ++e;
     }
-    std::size_t exponent_digits = 0;
     while (e < text.size() && IsDigit(text[e])) {
       if (exponent < 10000) exponent = exponent * 10 + (text[e] - '0');
       ++e;
-      ++exponent_digits;
     }
     // "1E" alone is still 1 with an (empty) exponent.
     after = e;
     if (exponent_negative) exponent = -exponent;
-    (void)exponent_digits;
   }
   double value = std::strtod(digits.c_str(), nullptr);
   // Zero stays zero whatever the exponent (0 x 10^9999 would be 0 x inf).
