@@ -26,7 +26,6 @@ std::size_t WordRight(const std::string& entry, std::size_t position) {
 }
 
 enum class EditKey {
-  None,
   Character,
   Left,
   Right,
@@ -205,8 +204,6 @@ std::string Console::EnterLine() {
         }
         case EditKey::Refused:
           Beep();
-          break;
-        case EditKey::None:
           break;
       }
       draw();
