@@ -68,8 +68,4 @@ std::optional<KeyEvent> KeyForCharacter(std::uint8_t character) {
   return std::nullopt;
 }
 
-KeyEvent ExtendedKey(std::uint8_t scan_code, std::uint8_t shift_state) {
-  return KeyEvent{scan_code, shift_state, 0};
-}
-
 }  // namespace kelvor

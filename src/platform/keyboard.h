@@ -53,6 +53,8 @@ struct KeyEvent {
 std::optional<KeyEvent> KeyForCharacter(std::uint8_t character);
 
 // A key without a character (cursor block, function keys, ...).
-KeyEvent ExtendedKey(std::uint8_t scan_code, std::uint8_t shift_state = kExtendedBit);
+constexpr KeyEvent ExtendedKey(std::uint8_t scan_code, std::uint8_t shift_state = kExtendedBit) {
+  return KeyEvent{scan_code, shift_state, 0};
+}
 
 }  // namespace kelvor

@@ -8,34 +8,31 @@
 namespace kelvor {
 namespace {
 
-constexpr std::uint8_t kExtended = kExtendedBit;
 constexpr std::uint8_t kShiftExtended = kExtendedBit | kShiftBits;
 constexpr std::uint8_t kCtrlExtended = kExtendedBit | kCtrlBit;
 constexpr std::uint8_t kAltExtended = kExtendedBit | kAltBit;
 
-constexpr KeyEvent Extended(std::uint8_t scan_code, std::uint8_t shift = kExtended) {
-  return KeyEvent{scan_code, shift, 0};
-}
+// The function keys come without the E0 prefix.
 constexpr KeyEvent Function(std::uint8_t scan_code, std::uint8_t shift = 0) {
-  return KeyEvent{scan_code, shift, 0};
+  return ExtendedKey(scan_code, shift);
 }
 constexpr KeyEvent Keypad(std::uint8_t scan_code, char character) {
   return KeyEvent{scan_code, 0, static_cast<std::uint8_t>(character)};
 }
 
-constexpr KeyEvent kUp = Extended(scan::kUp);
-constexpr KeyEvent kDown = Extended(scan::kDown);
-constexpr KeyEvent kLeft = Extended(scan::kLeft);
-constexpr KeyEvent kRight = Extended(scan::kRight);
-constexpr KeyEvent kHome = Extended(scan::kHome);
-constexpr KeyEvent kEnd = Extended(scan::kEnd);
-constexpr KeyEvent kPageUp = Extended(scan::kPageUp);
-constexpr KeyEvent kPageDown = Extended(scan::kPageDown);
-constexpr KeyEvent kInsert = Extended(scan::kInsert);
-constexpr KeyEvent kDelete = Extended(scan::kDelete);
+constexpr KeyEvent kUp = ExtendedKey(scan::kUp);
+constexpr KeyEvent kDown = ExtendedKey(scan::kDown);
+constexpr KeyEvent kLeft = ExtendedKey(scan::kLeft);
+constexpr KeyEvent kRight = ExtendedKey(scan::kRight);
+constexpr KeyEvent kHome = ExtendedKey(scan::kHome);
+constexpr KeyEvent kEnd = ExtendedKey(scan::kEnd);
+constexpr KeyEvent kPageUp = ExtendedKey(scan::kPageUp);
+constexpr KeyEvent kPageDown = ExtendedKey(scan::kPageDown);
+constexpr KeyEvent kInsert = ExtendedKey(scan::kInsert);
+constexpr KeyEvent kDelete = ExtendedKey(scan::kDelete);
 constexpr KeyEvent kBackspace{scan::kBackspace, 0, 8};
 constexpr KeyEvent kBackTab{scan::kTab, kShiftBits, 0};
-constexpr KeyEvent kKeypadEnter{scan::kEnter, kExtended, 13};
+constexpr KeyEvent kKeypadEnter{scan::kEnter, kExtendedBit, 13};
 constexpr KeyEvent kEsc{scan::kEsc, 0, 27};
 
 // The BIOS numbers of F1-F12 alone and with Shift, Ctrl and Alt.
@@ -76,27 +73,27 @@ constexpr CapabilityKey kCapabilityKeys[] = {
   {"kf57", Function(kAltF[8], kAltBit)}, {"kf58", Function(kAltF[9], kAltBit)},
   {"kf59", Function(kAltF[10], kAltBit)}, {"kf60", Function(kAltF[11], kAltBit)},
   // The cursor block with Shift.
-  {"kri", Extended(scan::kUp, kShiftExtended)}, {"kind", Extended(scan::kDown, kShiftExtended)},
-  {"kLFT", Extended(scan::kLeft, kShiftExtended)}, {"kRIT", Extended(scan::kRight, kShiftExtended)},
-  {"kHOM", Extended(scan::kHome, kShiftExtended)}, {"kEND", Extended(scan::kEnd, kShiftExtended)},
-  {"kPRV", Extended(scan::kPageUp, kShiftExtended)},
-  {"kNXT", Extended(scan::kPageDown, kShiftExtended)},
-  {"kIC", Extended(scan::kInsert, kShiftExtended)}, {"kDC", Extended(scan::kDelete, kShiftExtended)},
-  {"kUP", Extended(scan::kUp, kShiftExtended)}, {"kDN", Extended(scan::kDown, kShiftExtended)},
+  {"kri", ExtendedKey(scan::kUp, kShiftExtended)}, {"kind", ExtendedKey(scan::kDown, kShiftExtended)},
+  {"kLFT", ExtendedKey(scan::kLeft, kShiftExtended)}, {"kRIT", ExtendedKey(scan::kRight, kShiftExtended)},
+  {"kHOM", ExtendedKey(scan::kHome, kShiftExtended)}, {"kEND", ExtendedKey(scan::kEnd, kShiftExtended)},
+  {"kPRV", ExtendedKey(scan::kPageUp, kShiftExtended)},
+  {"kNXT", ExtendedKey(scan::kPageDown, kShiftExtended)},
+  {"kIC", ExtendedKey(scan::kInsert, kShiftExtended)}, {"kDC", ExtendedKey(scan::kDelete, kShiftExtended)},
+  {"kUP", ExtendedKey(scan::kUp, kShiftExtended)}, {"kDN", ExtendedKey(scan::kDown, kShiftExtended)},
   // With Ctrl: the BIOS gives these their own numbers.
-  {"kLFT5", Extended(scan::kCtrlLeft, kCtrlExtended)},
-  {"kRIT5", Extended(scan::kCtrlRight, kCtrlExtended)},
-  {"kEND5", Extended(scan::kCtrlEnd, kCtrlExtended)},
-  {"kHOM5", Extended(scan::kCtrlHome, kCtrlExtended)},
-  {"kUP5", Extended(141, kCtrlExtended)}, {"kDN5", Extended(145, kCtrlExtended)},
-  {"kPRV5", Extended(132, kCtrlExtended)}, {"kNXT5", Extended(118, kCtrlExtended)},
-  {"kIC5", Extended(146, kCtrlExtended)}, {"kDC5", Extended(147, kCtrlExtended)},
+  {"kLFT5", ExtendedKey(scan::kCtrlLeft, kCtrlExtended)},
+  {"kRIT5", ExtendedKey(scan::kCtrlRight, kCtrlExtended)},
+  {"kEND5", ExtendedKey(scan::kCtrlEnd, kCtrlExtended)},
+  {"kHOM5", ExtendedKey(scan::kCtrlHome, kCtrlExtended)},
+  {"kUP5", ExtendedKey(141, kCtrlExtended)}, {"kDN5", ExtendedKey(145, kCtrlExtended)},
+  {"kPRV5", ExtendedKey(132, kCtrlExtended)}, {"kNXT5", ExtendedKey(118, kCtrlExtended)},
+  {"kIC5", ExtendedKey(146, kCtrlExtended)}, {"kDC5", ExtendedKey(147, kCtrlExtended)},
   // With Alt.
-  {"kLFT3", Extended(155, kAltExtended)}, {"kRIT3", Extended(157, kAltExtended)},
-  {"kUP3", Extended(152, kAltExtended)}, {"kDN3", Extended(160, kAltExtended)},
-  {"kHOM3", Extended(151, kAltExtended)}, {"kEND3", Extended(159, kAltExtended)},
-  {"kPRV3", Extended(153, kAltExtended)}, {"kNXT3", Extended(161, kAltExtended)},
-  {"kIC3", Extended(162, kAltExtended)}, {"kDC3", Extended(163, kAltExtended)},
+  {"kLFT3", ExtendedKey(155, kAltExtended)}, {"kRIT3", ExtendedKey(157, kAltExtended)},
+  {"kUP3", ExtendedKey(152, kAltExtended)}, {"kDN3", ExtendedKey(160, kAltExtended)},
+  {"kHOM3", ExtendedKey(151, kAltExtended)}, {"kEND3", ExtendedKey(159, kAltExtended)},
+  {"kPRV3", ExtendedKey(153, kAltExtended)}, {"kNXT3", ExtendedKey(161, kAltExtended)},
+  {"kIC3", ExtendedKey(162, kAltExtended)}, {"kDC3", ExtendedKey(163, kAltExtended)},
   // Keypad corners and centre, as the application keypad sends them.
   {"ka1", Keypad(71, '7')}, {"ka3", Keypad(73, '9')}, {"kb2", Keypad(76, '5')},
   {"kc1", Keypad(79, '1')}, {"kc3", Keypad(81, '3')},
@@ -123,24 +120,24 @@ constexpr SequenceKey kSequenceKeys[] = {
   {"\x1b[19~", Function(kF[7])}, {"\x1b[20~", Function(kF[8])}, {"\x1b[21~", Function(kF[9])},
   {"\x1b[23~", Function(kF[10])}, {"\x1b[24~", Function(kF[11])},
   // Ctrl, Shift and Alt with the cursor keys (xterm's modifier parameter).
-  {"\x1b[1;5A", Extended(141, kCtrlExtended)}, {"\x1b[1;5B", Extended(145, kCtrlExtended)},
-  {"\x1b[1;5C", Extended(scan::kCtrlRight, kCtrlExtended)},
-  {"\x1b[1;5D", Extended(scan::kCtrlLeft, kCtrlExtended)},
-  {"\x1b[1;5F", Extended(scan::kCtrlEnd, kCtrlExtended)},
-  {"\x1b[1;5H", Extended(scan::kCtrlHome, kCtrlExtended)},
-  {"\x1b[1;2A", Extended(scan::kUp, kShiftExtended)},
-  {"\x1b[1;2B", Extended(scan::kDown, kShiftExtended)},
-  {"\x1b[1;2C", Extended(scan::kRight, kShiftExtended)},
-  {"\x1b[1;2D", Extended(scan::kLeft, kShiftExtended)},
-  {"\x1b[1;3A", Extended(152, kAltExtended)}, {"\x1b[1;3B", Extended(160, kAltExtended)},
-  {"\x1b[1;3C", Extended(157, kAltExtended)}, {"\x1b[1;3D", Extended(155, kAltExtended)},
+  {"\x1b[1;5A", ExtendedKey(141, kCtrlExtended)}, {"\x1b[1;5B", ExtendedKey(145, kCtrlExtended)},
+  {"\x1b[1;5C", ExtendedKey(scan::kCtrlRight, kCtrlExtended)},
+  {"\x1b[1;5D", ExtendedKey(scan::kCtrlLeft, kCtrlExtended)},
+  {"\x1b[1;5F", ExtendedKey(scan::kCtrlEnd, kCtrlExtended)},
+  {"\x1b[1;5H", ExtendedKey(scan::kCtrlHome, kCtrlExtended)},
+  {"\x1b[1;2A", ExtendedKey(scan::kUp, kShiftExtended)},
+  {"\x1b[1;2B", ExtendedKey(scan::kDown, kShiftExtended)},
+  {"\x1b[1;2C", ExtendedKey(scan::kRight, kShiftExtended)},
+  {"\x1b[1;2D", ExtendedKey(scan::kLeft, kShiftExtended)},
+  {"\x1b[1;3A", ExtendedKey(152, kAltExtended)}, {"\x1b[1;3B", ExtendedKey(160, kAltExtended)},
+  {"\x1b[1;3C", ExtendedKey(157, kAltExtended)}, {"\x1b[1;3D", ExtendedKey(155, kAltExtended)},
   // The application keypad: digits, operators and Enter.
   {"\x1bOp", Keypad(82, '0')}, {"\x1bOq", Keypad(79, '1')}, {"\x1bOr", Keypad(80, '2')},
   {"\x1bOs", Keypad(81, '3')}, {"\x1bOt", Keypad(75, '4')}, {"\x1bOu", Keypad(76, '5')},
   {"\x1bOv", Keypad(77, '6')}, {"\x1bOw", Keypad(71, '7')}, {"\x1bOx", Keypad(72, '8')},
   {"\x1bOy", Keypad(73, '9')},
   {"\x1bOk", Keypad(78, '+')}, {"\x1bOm", Keypad(74, '-')}, {"\x1bOj", Keypad(55, '*')},
-  {"\x1bOo", KeyEvent{53, kExtended, '/'}}, {"\x1bOn", Keypad(83, '.')},
+  {"\x1bOo", KeyEvent{53, kExtendedBit, '/'}}, {"\x1bOn", Keypad(83, '.')},
   {"\x1bOM", kKeypadEnter},
 };
 // clang-format on

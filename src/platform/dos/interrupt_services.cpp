@@ -76,12 +76,8 @@ DosInterrupts::DosInterrupts(Dos& dos)
 
 void DosInterrupts::CallInterrupt(std::uint16_t number, const DosRegisters& in, DosRegisters& out) {
   // The plain call runs with the program's data segment in ds and es.
-  DosRegistersEx registers = Extend(in, kDataSegment);
-  if (number == kDosInterrupt) {
-    Dispatch(registers);
-  } else {
-    Fail(registers, CodeOf(DosError::InvalidFunction));
-  }
+  DosRegistersEx registers;
+  CallInterruptEx(number, Extend(in, kDataSegment), registers);
   Narrow(registers, out);
 }
 
