@@ -82,22 +82,18 @@ int Console::ScreenCharAt(int row, int column) const {
 }
 
 void Console::PrintText(std::string_view text, LineEnd line_end) {
-  PrintItem(text, line_end);
+  // An item that does not fit on the rest of the row starts on the next one.
+  const int columns_left = kScreenColumns - (column_ - 1);
+  if (column_ != 1 && static_cast<int>(text.size()) > columns_left) LineFeed();
+  for (const char c : text) PutCharacter(static_cast<std::uint8_t>(c));
+  if (line_end == LineEnd::Yes) LineFeed();
 }
 
 void Console::PrintInteger(int value, LineEnd line_end) {
   std::string text = value < 0 ? "-" : " ";
   text += std::to_string(value < 0 ? -static_cast<long>(value) : static_cast<long>(value));
   text += ' ';
-  PrintItem(text, line_end);
-}
-
-void Console::PrintItem(std::string_view item, LineEnd line_end) {
-  // An item that does not fit on the rest of the row starts on the next one.
-  const int columns_left = kScreenColumns - (column_ - 1);
-  if (column_ != 1 && static_cast<int>(item.size()) > columns_left) LineFeed();
-  for (const char c : item) PutCharacter(static_cast<std::uint8_t>(c));
-  if (line_end == LineEnd::Yes) LineFeed();
+  PrintText(text, line_end);
 }
 
 void Console::PutCharacter(std::uint8_t character) {

@@ -109,7 +109,6 @@ class Console {
   void DoControl(std::uint8_t character);
   void LineFeed();
   void ScrollWindow();
-  void PrintItem(std::string_view item, LineEnd line_end);
   void SyncCursor();
   // Takes what the terminal has (waiting until `deadline`) and matches each
   // press against the traps.
