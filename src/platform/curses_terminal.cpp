@@ -8,10 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string_view>
 
@@ -119,13 +119,11 @@ void CursesTerminal::SetUpColours() {
 
 void CursesTerminal::Present(const Video& video) {
   if (!active_) return;
-  Frame frame;
-  frame.cells = video.PageCells(video.visible_page);
-  frame.cursor_visible = video.cursor_visible;
-  frame.cursor_row = video.cursor_row;
-  frame.cursor_column = video.cursor_column;
-  frame.cursor_shape = video.cursor_shape;
-  frame_ = frame;
+  frame_ = Frame{.cells = video.PageCells(video.visible_page),
+                 .cursor_visible = video.cursor_visible,
+                 .cursor_row = video.cursor_row,
+                 .cursor_column = video.cursor_column,
+                 .cursor_shape = video.cursor_shape};
   Draw(false);
 }
 

@@ -2,10 +2,6 @@
 
 namespace kelvor {
 
-Video::Video() {
-  for (auto& page : pages_) page.fill(Cell{});
-}
-
 std::string Video::RowText(int page, int row) const {
   std::string text;
   text.reserve(kScreenColumns);

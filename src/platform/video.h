@@ -12,6 +12,8 @@ inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 inline constexpr int kVideoPages = 8;
 
+// A new cell (and so every page of a new Video) is a blank in light grey on
+// black.
 struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 0x07;
@@ -24,8 +26,6 @@ enum class CursorShape { Underline, Block };
 
 class Video {
  public:
-  Video();
-
   // Rows and columns here count from 0.
   Cell& At(int page, int row, int column) { return pages_[page][row * kScreenColumns + column]; }
   const Cell& At(int page, int row, int column) const {
