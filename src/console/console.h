@@ -119,6 +119,9 @@ class Console {
   void WaitUntil(Clock::time_point time);
   KeyEvent WaitForKey();
   std::string EnterLine();
+  // The prompt, "? ", the entered line and its line end.
+  std::string AskLine(std::string_view prompt);
+  void RedoFromStart();
 
   Terminal& terminal_;
   Speaker speaker_;

@@ -217,33 +217,36 @@ std::string Console::EnterLine() {
   }
 }
 
+std::string Console::AskLine(std::string_view prompt) {
+  PrintText(prompt, LineEnd::No);
+  PrintText("? ", LineEnd::No);
+  std::string line = EnterLine();
+  LineFeed();
+  return line;
+}
+
+void Console::RedoFromStart() {
+  LineFeed();
+  PrintText("Redo from start", LineEnd::Yes);
+}
+
 std::string Console::PromptText(std::string_view prompt) {
   for (;;) {
-    PrintText(prompt, LineEnd::No);
-    PrintText("? ", LineEnd::No);
-    const std::string line = EnterLine();
-    LineFeed();
-    if (auto answer = ParseTextAnswer(line)) return *answer;
-    LineFeed();
-    PrintText("Redo from start", LineEnd::Yes);
+    if (auto answer = ParseTextAnswer(AskLine(prompt))) return *answer;
+    RedoFromStart();
   }
 }
 
 short Console::PromptInteger(std::string_view prompt) {
   using Verdict = IntegerAnswer::Verdict;
   for (;;) {
-    PrintText(prompt, LineEnd::No);
-    PrintText("? ", LineEnd::No);
-    const std::string line = EnterLine();
-    LineFeed();
-    const IntegerAnswer answer = ParseIntegerAnswer(line);
+    const IntegerAnswer answer = ParseIntegerAnswer(AskLine(prompt));
     if (answer.verdict == Verdict::Accepted) return answer.value;
     if (answer.verdict == Verdict::Overflow) {
       LineFeed();
       PrintText("Overflow", LineEnd::No);
     }
-    LineFeed();
-    PrintText("Redo from start", LineEnd::Yes);
+    RedoFromStart();
   }
 }
 
