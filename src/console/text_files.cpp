@@ -60,6 +60,21 @@ dos::DosError StartAppending(dos::Dos& dos_, TextFileRecord& record) {
   return dos::DosError::None;
 }
 
+// Runs a step that writes to an open file; after "Disk full" the file is
+// closed before the error goes on.
+template <typename Record, typename Step>
+void ClosingOnDiskFull(dos::Dos& dos, std::unique_ptr<Record>& file, Step step) {
+  try {
+    step(*file);
+  } catch (const ProgramError& failure) {
+    if (failure.Number() == error::kDiskFull) {
+      dos.Close(file->Handle());
+      file.reset();
+    }
+    throw;
+  }
+}
+
 }  // namespace
 
 namespace text_reading {
@@ -197,17 +212,11 @@ void TextFiles::CloseAllFiles() {
 }
 
 void TextFiles::WriteText(int number, std::string_view text, LineEnd line_end) {
-  OpenFileRecord& record = WritableRecord(number);
-  try {
+  WritableRecord(number);  // raises unless the number is open for writing
+  ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
     record.Put(text);
     if (line_end == LineEnd::Yes) record.Put("\r\n");
-  } catch (const ProgramError& failure) {
-    if (failure.Number() == error::kDiskFull) {
-      dos_.Close(record.Handle());
-      files_[number].reset();
-    }
-    throw;
-  }
+  });
 }
 
 void TextFiles::WriteInteger(int number, int value, LineEnd line_end) {
@@ -263,17 +272,11 @@ short TextFiles::AtEndOfFile(int number) {
 }
 
 void TextFiles::SetFilePosition(int number, std::int32_t position) {
-  OpenFileRecord& record = Record(number);
+  Record(number);  // raises unless the number is open
   if (position < 1) RaiseError(error::kBadRecordNumber);
-  try {
+  ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
     record.MoveTo(static_cast<std::uint32_t>(position - 1));
-  } catch (const ProgramError& failure) {
-    if (failure.Number() == error::kDiskFull) {
-      dos_.Close(record.Handle());
-      files_[number].reset();
-    }
-    throw;
-  }
+  });
 }
 
 bool TextFiles::IsOpen(const std::string& full_name, const std::string& host_path) const {
