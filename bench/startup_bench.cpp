@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/support/pty_session.h"
+#include "e2e/support/temporary_drive.h"
 
 namespace {
 
 using kelvor::e2e::PtySession;
-using kelvor::e2e::RunOptions;
+using kelvor::e2e::TemporaryDrive;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -62,26 +62,17 @@ bool MenuComplete(const PtySession& session) {
          session.RowText(17).find("╙") == 3 && session.RowText(13).find("Exit to Dos") == 28;
 }
 
-RunOptions Options(const std::string& directory) {
-  RunOptions options;
-  options.env["KELVOR_DRIVE_C"] = directory;
-  options.working_directory = directory;
-  return options;
-}
-
 }  // namespace
 
 int main() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kelvor-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  const std::string directory = pattern;
+  const TemporaryDrive drive;
 
   // Start-up: from fork to the last cell of the title frame, several runs.
   std::vector<double> start_ms;
   std::size_t title_bytes = 0;
   for (int run = 0; run < kStartRuns; ++run) {
     const Clock::time_point start = Clock::now();
-    PtySession session(Options(directory));
+    PtySession session(drive.Options());
     if (!session.WaitFor([&] { return TitleComplete(session); }, 10s)) {
       std::fprintf(stderr, "no title screen:\n%s", session.ScreenDump().c_str());
       return 1;
@@ -95,7 +86,7 @@ int main() {
   }
   std::sort(start_ms.begin(), start_ms.end());
 
-  PtySession session(Options(directory));
+  PtySession session(drive.Options());
   session.WaitFor([&] { return TitleComplete(session); }, 10s);
   const std::size_t before_menu = session.BytesReceived();
   session.Type(" ");
@@ -136,7 +127,6 @@ int main() {
   const long long redraws_ns = CpuNanoseconds(session.Pid()) - redraws_ns_before;
   session.Type("4");
   const auto status = session.WaitForExit();
-  std::filesystem::remove_all(directory);
 
   const long ticks_per_second = sysconf(_SC_CLK_TCK);
   std::printf(

@@ -55,6 +55,12 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
 }
 
+VTermScreenCell CellAt(VTermScreen* screen, int row, int column) {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell);
+  return cell;
+}
+
 int DosColourOfPaletteIndex(int index) {
   if (index < 0 || index > 15) return index;
   return PaletteIndexOfDosColour(index);  // the swap is its own inverse
@@ -292,21 +298,18 @@ std::string PtySession::RowText(int row) const {
 }
 
 char32_t PtySession::CharAt(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  const std::uint32_t code = CellAt(screen_, row, column).chars[0];
+  return code == 0 ? U' ' : static_cast<char32_t>(code);
 }
 
 int PtySession::Foreground(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = CellAt(screen_, row, column);
   if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return -1;
   return VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -2;
 }
 
 int PtySession::Background(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = CellAt(screen_, row, column);
   if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) return -1;
   return VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -2;
 }
@@ -320,15 +323,11 @@ int PtySession::DosBackground(int row, int column) const {
 }
 
 bool PtySession::Blink(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return cell.attrs.blink != 0;
+  return CellAt(screen_, row, column).attrs.blink != 0;
 }
 
 bool PtySession::Bold(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return cell.attrs.bold != 0;
+  return CellAt(screen_, row, column).attrs.bold != 0;
 }
 
 bool PtySession::CursorVisible() const {
