@@ -12,9 +12,8 @@ void ChooseConfigFile(Program& program, std::string& result, short& status) {
   // Several thousand texts: kept off the stack.
   auto state = std::make_unique<ChooserState>();
   SetUpChooserScreen(program.console);
-  state->focus = kFileFocus;
+  // A fresh state has the file grid in focus and the pattern *.*.
   state->target_path = CurrentPath(program.interrupts);
-  state->pattern = "*.*";
   RefreshListing(program, *state);
 
   while (true) {
