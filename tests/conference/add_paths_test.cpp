@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <initializer_list>
 #include <ostream>
 
 #include "conference_fixture.h"
@@ -20,6 +21,14 @@ std::string Start(const std::string& row, std::size_t size) {
 }
 
 const std::string kPrompt = "Choose Conference (or Y = more)? ";
+
+// `lines` followed by the path entries made of records `records` of DirListOf.
+std::vector<std::string> WithEntries(std::vector<std::string> lines,
+                                     std::initializer_list<int> records) {
+  for (const int i : records)
+    lines.insert(lines.end(), {" " + RecordDescription(i), RecordPath(i)});
+  return lines;
+}
 
 TEST(AddPaths, HeaderAndFirstPage) {
   ConferenceMachine board;
@@ -104,10 +113,7 @@ TEST(AddPaths, TwoDirectoriesAddedAndCounted) {
   board.ChooseConfigThen("2\r1\r3\r0\rY\r");
   board.RunAddPaths();
   EXPECT_EQ(board.machine.terminal.KeysLeft(), 0u);
-  std::vector<std::string> expected = ConfigLines("3", 1);
-  expected.insert(expected.end(), {" " + RecordDescription(1), RecordPath(1),
-                                   " " + RecordDescription(3), RecordPath(3)});
-  EXPECT_EQ(board.Config(), expected);
+  EXPECT_EQ(board.Config(), WithEntries(ConfigLines("3", 1), {1, 3}));
   EXPECT_EQ(board.RootNames(),
             (std::vector<std::string>{"CATLOG.CFG", "Catlog.Dat", "KELVOR.DAT", "PCB"}))
       << "no Catlog.$$$, no KELVOR.$$$";
@@ -122,8 +128,7 @@ TEST(AddPaths, AFileWithoutACountLineGetsItsEntriesAndNoCount) {
   board.ChooseConfigThen("2\r1\r3\r0\rY\r");
   EXPECT_EQ(ErrorOf([&] { board.RunAddPaths(); }), 0);
   EXPECT_EQ(board.machine.terminal.KeysLeft(), 0u);
-  EXPECT_EQ(board.Config(), (std::vector<std::string>{" " + RecordDescription(1), RecordPath(1),
-                                                      " " + RecordDescription(3), RecordPath(3)}));
+  EXPECT_EQ(board.Config(), WithEntries({}, {1, 3}));
 }
 
 TEST(AddPaths, ALastLineWithoutLineEndKeepsItsOwnLine) {
@@ -134,9 +139,7 @@ TEST(AddPaths, ALastLineWithoutLineEndKeepsItsOwnLine) {
   board.machine.WriteFile("CATLOG.CFG", unfinished);
   board.ChooseConfigThen("2\r1\r0\rY\r");
   EXPECT_EQ(ErrorOf([&] { board.RunAddPaths(); }), 0);
-  std::vector<std::string> expected = ConfigLines("2", 1);
-  expected.insert(expected.end(), {" " + RecordDescription(1), RecordPath(1)});
-  EXPECT_EQ(board.Config(), expected);
+  EXPECT_EQ(board.Config(), WithEntries(ConfigLines("2", 1), {1}));
 
   ConferenceMachine untouched;  // nothing added: nothing written either
   untouched.SetUpBoard(3, 4);
@@ -180,9 +183,7 @@ TEST(AddPaths, EndOfListPromptEndsThePickingWhateverIsChosen) {
   board.ChooseConfigThen("3\r2\r0\r");
   board.RunAddPaths();
   EXPECT_EQ(board.machine.terminal.KeysLeft(), 0u);
-  std::vector<std::string> expected = ConfigLines("2", 1);
-  expected.insert(expected.end(), {" " + RecordDescription(2), RecordPath(2)});
-  EXPECT_EQ(board.Config(), expected);
+  EXPECT_EQ(board.Config(), WithEntries(ConfigLines("2", 1), {2}));
 }
 
 TEST(AddPaths, PickOnAFullPageThenPageToTheEnd) {
@@ -322,9 +323,7 @@ TEST(AddPaths, EntriesAddedBeforeAnErrorEndStay) {
   board.ChooseConfigThen("1\r3\r0\r2\r");
   EXPECT_EQ(ErrorOf([&] { board.RunAddPaths(); }), error::kFileNotFound);
   board.program.files.CloseAllFiles();
-  std::vector<std::string> expected = ConfigLines("1", 1);
-  expected.insert(expected.end(), {" " + RecordDescription(3), RecordPath(3)});
-  EXPECT_EQ(board.Config(), expected);
+  EXPECT_EQ(board.Config(), WithEntries(ConfigLines("1", 1), {3}));
 }
 
 }  // namespace
