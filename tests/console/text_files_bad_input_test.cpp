@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/error.h"
+#include "support/error_of.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -16,15 +17,12 @@ namespace {
 template <typename Read>
 int ReadToTheEnd(TestMachine& machine, Read read, int& items) {
   items = 0;
-  try {
+  return ErrorOf([&] {
     while (machine.files.AtEndOfFile(1) == 0) {
       read();
       ++items;
     }
-  } catch (const ProgramError& failure) {
-    return failure.Number();
-  }
-  return 0;
+  });
 }
 
 std::string RandomBytes(std::size_t size, unsigned seed) {
@@ -163,13 +161,7 @@ TEST(TextFilesBadInput, NamesThatAreNotFiles) {
                         {"\"QUOTED\"", error::kBadFileName}};
   for (const Case& c : cases) {
     for (const FileMode mode : {FileMode::ForInput, FileMode::ForOutput, FileMode::ForAppend}) {
-      int error = 0;
-      try {
-        machine.files.OpenFile(1, c.name, mode);
-      } catch (const ProgramError& failure) {
-        error = failure.Number();
-      }
-      EXPECT_EQ(error, c.error) << c.name;
+      EXPECT_EQ(ErrorOf([&] { machine.files.OpenFile(1, c.name, mode); }), c.error) << c.name;
     }
   }
   EXPECT_EQ(machine.ReadFile("FILE.TXT"), "x");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/error.h"
+#include "support/error_of.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -142,12 +143,8 @@ TEST(TextFilesReading, SetFilePositionBelowOneIsBadRecordNumber) {
   machine.WriteFile("F.TXT", "A");
   machine.files.OpenFile(1, "F.TXT", FileMode::ForInput);
   for (const std::int32_t position : {0, -1, -70000}) {
-    try {
-      machine.files.SetFilePosition(1, position);
-      ADD_FAILURE() << position;
-    } catch (const ProgramError& failure) {
-      EXPECT_EQ(failure.Number(), error::kBadRecordNumber);
-    }
+    EXPECT_EQ(ErrorOf([&] { machine.files.SetFilePosition(1, position); }), error::kBadRecordNumber)
+        << position;
   }
 }
 
@@ -170,12 +167,7 @@ TEST(TextFilesReading, IntegerFieldValueReadsLikeAFirstLine) {
                         {"-7,8", -7},      {"3.6", 4},   {"&HFF", 255},   {"1 2", 1},
                         {"  -1E3", -1000}, {"+5x", 5},   {"32767", 32767}};
   for (const Case& c : cases) EXPECT_EQ(TextFiles::IntegerFieldValue(c.text), c.value) << c.text;
-  try {
-    TextFiles::IntegerFieldValue("40000");
-    ADD_FAILURE() << "no overflow";
-  } catch (const ProgramError& failure) {
-    EXPECT_EQ(failure.Number(), error::kOverflow);
-  }
+  EXPECT_EQ(ErrorOf([] { TextFiles::IntegerFieldValue("40000"); }), error::kOverflow);
 }
 
 TEST(TextFilesReading, ReadingAFileOpenForWritingFails) {
