@@ -24,12 +24,6 @@ Program& WithDosInterrupts(TestMachine& machine) {
 
 }  // namespace
 
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 std::vector<std::string> SplitCrLf(std::string_view bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -13,11 +13,10 @@
 
 #include "support/error_of.h"
 #include "support/test_machine.h"
+#include "support/test_text.h"
 
 namespace kelvor::testing {
 
-// The bytes of the lines, each ended by CR LF.
-std::string CrLf(const std::vector<std::string>& lines);
 // The lines of bytes split at CR LF (a last line without one counts too).
 std::vector<std::string> SplitCrLf(std::string_view bytes);
 

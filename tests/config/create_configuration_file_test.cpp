@@ -30,9 +30,8 @@ TEST(CreateConfigurationFile, AllEmptyAnswers) {
   editor.Answer({""});
   editor.Answer(std::vector<std::string>(19, ""));
   editor.Run();
-  EXPECT_EQ(
-      editor.machine.ReadFile("CATLOG.CFG"),
-      CrLfLines(std::vector<std::string>(20, "")) + "1\r\n Torvi Software Design\r\nVORNTAB\r\n");
+  EXPECT_EQ(editor.machine.ReadFile("CATLOG.CFG"),
+            CrLf(std::vector<std::string>(20, "")) + "1\r\n Torvi Software Design\r\nVORNTAB\r\n");
 }
 
 TEST(CreateConfigurationFile, NoLeavesTheFileUntouched) {

@@ -9,6 +9,7 @@
 #include "config/config_layout.h"
 #include "config/create_configuration.h"
 #include "support/test_machine.h"
+#include "support/test_text.h"
 
 namespace kelvor {
 
@@ -51,13 +52,6 @@ inline std::vector<std::string> NumberedAnswers() {
   return answers;
 }
 
-// The bytes of a file holding `lines`, each ended by CR LF.
-inline std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 // What the editor writes for nineteen answers: the answers with an empty
 // line 4 among them, then the entry count and the built-in entry.
 inline std::string ExpectedFile(const std::vector<std::string>& answers) {
@@ -67,12 +61,7 @@ inline std::string ExpectedFile(const std::vector<std::string>& answers) {
     lines.push_back(answers[i]);
   }
   lines.insert(lines.end(), {"1", " Torvi Software Design", "VORNTAB"});
-  return CrLfLines(lines);
-}
-
-inline std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return CrLf(lines);
 }
 
 }  // namespace kelvor

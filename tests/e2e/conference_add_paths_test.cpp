@@ -18,12 +18,6 @@
 namespace kelvor::e2e {
 namespace {
 
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;

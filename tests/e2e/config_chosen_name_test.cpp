@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 std::string ConfigOf(const std::string& setting) {
   std::vector<std::string> lines;
   for (int line = 1; line <= 20; ++line) lines.push_back(line == 4 ? "" : setting);

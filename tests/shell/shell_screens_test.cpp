@@ -6,14 +6,10 @@
 #include "shell/banner.h"
 #include "shell/run_program.h"
 #include "support/test_machine.h"
+#include "support/test_text.h"
 
 namespace kelvor {
 namespace {
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 class Shell : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/support/pty_session.h"
+#include "support/test_text.h"
 
 namespace kelvor::e2e {
 
@@ -77,11 +78,6 @@ class TemporaryDrive {
  private:
   std::filesystem::path root_;
 };
-
-inline std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 // The error report throws away keys typed before it waits: keep offering a
 // key until the program takes one and ends.
