@@ -11,7 +11,6 @@
 #include "platform/dos/short_names.h"
 
 namespace kelvor {
-
 struct TextFiles::OpenFileRecord : TextFileRecord {
   using TextFileRecord::TextFileRecord;
 };
@@ -25,6 +24,18 @@ constexpr std::uint32_t kAppendLookBack = 128;
 
 [[noreturn]] void Raise(dos::DosError error) {
   RaiseError(dos::ErrorNumberOf(error));
+}
+
+// An error raised inside the text files is reported at the step of the
+// program that called them: the report's address then names the operation's
+// own line, not this file's.
+template <typename Body>
+auto AtStep(const std::source_location& step, Body&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const ProgramError& failure) {
+    throw ProgramError(failure.Number(), step);
+  }
 }
 
 // The last part of a name (after its drive and directories).
@@ -132,48 +143,56 @@ void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) cons
     RaiseError(error::kFileAlreadyOpen);
 }
 
-void TextFiles::OpenFile(int number, std::string_view name, FileMode mode) {
-  CheckOpen(number, name, mode);
-  const dos::OpenIntent intent = mode == FileMode::ForInput    ? dos::OpenIntent::ReadExisting
-                                 : mode == FileMode::ForOutput ? dos::OpenIntent::WriteOrCreate
-                                                               : dos::OpenIntent::ReadWriteOrCreate;
-  dos::OpenedFile opened;
-  if (const dos::DosError error = dos_.Open(name, intent, opened); error != dos::DosError::None)
-    Raise(error);
-  auto record = std::make_unique<OpenFileRecord>(dos_, opened, mode);
-  if (mode == FileMode::ForOutput) record->EmptyAtFirstFlush();
-  if (mode == FileMode::ForAppend) {
-    const dos::DosError error = StartAppending(dos_, *record);
-    if (error != dos::DosError::None) {
-      dos_.Close(opened.handle);
+void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
+                         std::source_location step) {
+  AtStep(step, [&]() -> void {
+    CheckOpen(number, name, mode);
+    const dos::OpenIntent intent = mode == FileMode::ForInput ? dos::OpenIntent::ReadExisting
+                                   : mode == FileMode::ForOutput
+                                       ? dos::OpenIntent::WriteOrCreate
+                                       : dos::OpenIntent::ReadWriteOrCreate;
+    dos::OpenedFile opened;
+    if (const dos::DosError error = dos_.Open(name, intent, opened); error != dos::DosError::None)
       Raise(error);
+    auto record = std::make_unique<OpenFileRecord>(dos_, opened, mode);
+    if (mode == FileMode::ForOutput) record->EmptyAtFirstFlush();
+    if (mode == FileMode::ForAppend) {
+      const dos::DosError error = StartAppending(dos_, *record);
+      if (error != dos::DosError::None) {
+        dos_.Close(opened.handle);
+        Raise(error);
+      }
     }
-  }
-  files_[number] = std::move(record);
+    files_[number] = std::move(record);
+  });
 }
 
-void TextFiles::OpenReplacement(int number, std::string_view target) {
-  CheckOpen(number, target, FileMode::ForOutput);
-  dos::OpenedFile opened;
-  if (const dos::DosError error = dos_.OpenReplacement(target, opened);
-      error != dos::DosError::None)
-    Raise(error);
-  auto record = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForOutput);
-  if (!record->IsDevice()) record->MarkReplacement();
-  files_[number] = std::move(record);
+void TextFiles::OpenReplacement(int number, std::string_view target, std::source_location step) {
+  AtStep(step, [&]() -> void {
+    CheckOpen(number, target, FileMode::ForOutput);
+    dos::OpenedFile opened;
+    if (const dos::DosError error = dos_.OpenReplacement(target, opened);
+        error != dos::DosError::None)
+      Raise(error);
+    auto record = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForOutput);
+    if (!record->IsDevice()) record->MarkReplacement();
+    files_[number] = std::move(record);
+  });
 }
 
-void TextFiles::CommitReplacement(int number) {
-  OpenFileRecord& record = Record(number);
-  if (!record.IsReplacement()) {
-    CloseFile(number);
-    return;
-  }
-  const dos::Handle handle = record.Handle();
-  FlushOrClose(number);
-  files_[number].reset();
-  if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None)
-    Raise(error);
+void TextFiles::CommitReplacement(int number, std::source_location step) {
+  AtStep(step, [&]() -> void {
+    OpenFileRecord& record = Record(number);
+    if (!record.IsReplacement()) {
+      CloseFile(number);
+      return;
+    }
+    const dos::Handle handle = record.Handle();
+    FlushOrClose(number);
+    files_[number].reset();
+    if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None)
+      Raise(error);
+  });
 }
 
 // Writes out the buffer; a failed write closes the file (a replacement's
@@ -189,93 +208,114 @@ void TextFiles::FlushOrClose(int number) {
   }
 }
 
-void TextFiles::CloseFile(int number) {
-  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return;
-  OpenFileRecord& record = *files_[number];
-  // An uncommitted replacement is dropped, not written.
-  if (record.Mode() != FileMode::ForInput && !record.IsReplacement()) FlushOrClose(number);
-  const dos::Handle handle = files_[number]->Handle();
-  files_[number].reset();
-  if (const dos::DosError error = dos_.Close(handle); error != dos::DosError::None) Raise(error);
-}
-
-void TextFiles::CloseAllFiles() {
-  int first_error = 0;
-  for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number) {
-    try {
-      CloseFile(number);
-    } catch (const ProgramError& failure) {
-      if (first_error == 0) first_error = failure.Number();
-    }
-  }
-  if (first_error != 0) RaiseError(first_error);
-}
-
-void TextFiles::WriteText(int number, std::string_view text, LineEnd line_end) {
-  WritableRecord(number);  // raises unless the number is open for writing
-  ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
-    record.Put(text);
-    if (line_end == LineEnd::Yes) record.Put("\r\n");
+void TextFiles::CloseFile(int number, std::source_location step) {
+  AtStep(step, [&]() -> void {
+    if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return;
+    OpenFileRecord& record = *files_[number];
+    // An uncommitted replacement is dropped, not written.
+    if (record.Mode() != FileMode::ForInput && !record.IsReplacement()) FlushOrClose(number);
+    const dos::Handle handle = files_[number]->Handle();
+    files_[number].reset();
+    if (const dos::DosError error = dos_.Close(handle); error != dos::DosError::None) Raise(error);
   });
 }
 
-void TextFiles::WriteInteger(int number, int value, LineEnd line_end) {
-  const long long magnitude = std::llabs(static_cast<long long>(value));
-  std::string text = value < 0 ? "-" : " ";
-  text += std::to_string(magnitude);
-  text.push_back(' ');
-  WriteText(number, text, line_end);
+void TextFiles::CloseAllFiles(std::source_location step) {
+  AtStep(step, [&]() -> void {
+    int first_error = 0;
+    for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number) {
+      try {
+        CloseFile(number);
+      } catch (const ProgramError& failure) {
+        if (first_error == 0) first_error = failure.Number();
+      }
+    }
+    if (first_error != 0) RaiseError(first_error);
+  });
 }
 
-std::string TextFiles::ReadLine(int number) {
-  return text_reading::ReadLineFrom(ReadableRecord(number));
+void TextFiles::WriteText(int number, std::string_view text, LineEnd line_end,
+                          std::source_location step) {
+  AtStep(step, [&]() -> void {
+    WritableRecord(number);  // raises unless the number is open for writing
+    ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
+      record.Put(text);
+      if (line_end == LineEnd::Yes) record.Put("\r\n");
+    });
+  });
 }
 
-std::string TextFiles::ReadField(int number) {
-  return text_reading::ReadFieldFrom(ReadableRecord(number));
+void TextFiles::WriteInteger(int number, int value, LineEnd line_end, std::source_location step) {
+  AtStep(step, [&]() -> void {
+    const long long magnitude = std::llabs(static_cast<long long>(value));
+    std::string text = value < 0 ? "-" : " ";
+    text += std::to_string(magnitude);
+    text.push_back(' ');
+    WriteText(number, text, line_end);
+  });
 }
 
-short TextFiles::ReadIntegerField(int number) {
-  const std::string field = text_reading::ReadIntegerFieldTextFrom(ReadableRecord(number));
-  return text_reading::IntegerFieldNumber(field);
+std::string TextFiles::ReadLine(int number, std::source_location step) {
+  return AtStep(
+      step, [&]() -> std::string { return text_reading::ReadLineFrom(ReadableRecord(number)); });
 }
 
-short TextFiles::IntegerFieldValue(std::string_view text) {
-  std::string line(text);
-  line += "\r\n";
-  text_reading::TextSource source(line);
-  return text_reading::IntegerFieldNumber(text_reading::ReadIntegerFieldTextFrom(source));
+std::string TextFiles::ReadField(int number, std::source_location step) {
+  return AtStep(
+      step, [&]() -> std::string { return text_reading::ReadFieldFrom(ReadableRecord(number)); });
 }
 
-std::string TextFiles::ReadChars(int number, int count) {
-  OpenFileRecord& record = ReadableRecord(number);
-  if (count < 0) RaiseError(error::kIllegalFunctionCall);
-  std::string out;
-  out.reserve(static_cast<std::size_t>(count));
-  while (out.size() < static_cast<std::size_t>(count)) {
-    if (record.Peek() < 0) RaiseError(error::kInputPastEndOfFile);
-    // Whole runs at a time, up to a Ctrl-Z.
-    const std::string_view run = record.Run();
-    std::size_t length = std::min(run.size(), static_cast<std::size_t>(count) - out.size());
-    length = static_cast<std::size_t>(
-        std::find(run.begin(), run.begin() + static_cast<long>(length), '\x1A') - run.begin());
-    out.append(run.data(), length);
-    record.Consume(length);
-  }
-  return out;
+short TextFiles::ReadIntegerField(int number, std::source_location step) {
+  return AtStep(step, [&]() -> short {
+    const std::string field = text_reading::ReadIntegerFieldTextFrom(ReadableRecord(number));
+    return text_reading::IntegerFieldNumber(field);
+  });
 }
 
-short TextFiles::AtEndOfFile(int number) {
-  OpenFileRecord& record = Record(number);
-  if (record.Mode() != FileMode::ForInput) RaiseError(error::kBadFileMode);
-  return record.Peek() < 0 ? -1 : 0;
+short TextFiles::IntegerFieldValue(std::string_view text, std::source_location step) {
+  return AtStep(step, [&]() -> short {
+    std::string line(text);
+    line += "\r\n";
+    text_reading::TextSource source(line);
+    return text_reading::IntegerFieldNumber(text_reading::ReadIntegerFieldTextFrom(source));
+  });
 }
 
-void TextFiles::SetFilePosition(int number, std::int32_t position) {
-  Record(number);  // raises unless the number is open
-  if (position < 1) RaiseError(error::kBadRecordNumber);
-  ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
-    record.MoveTo(static_cast<std::uint32_t>(position - 1));
+std::string TextFiles::ReadChars(int number, int count, std::source_location step) {
+  return AtStep(step, [&]() -> std::string {
+    OpenFileRecord& record = ReadableRecord(number);
+    if (count < 0) RaiseError(error::kIllegalFunctionCall);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(count));
+    while (out.size() < static_cast<std::size_t>(count)) {
+      if (record.Peek() < 0) RaiseError(error::kInputPastEndOfFile);
+      // Whole runs at a time, up to a Ctrl-Z.
+      const std::string_view run = record.Run();
+      std::size_t length = std::min(run.size(), static_cast<std::size_t>(count) - out.size());
+      length = static_cast<std::size_t>(
+          std::find(run.begin(), run.begin() + static_cast<long>(length), '\x1A') - run.begin());
+      out.append(run.data(), length);
+      record.Consume(length);
+    }
+    return out;
+  });
+}
+
+short TextFiles::AtEndOfFile(int number, std::source_location step) {
+  return AtStep(step, [&]() -> short {
+    OpenFileRecord& record = Record(number);
+    if (record.Mode() != FileMode::ForInput) RaiseError(error::kBadFileMode);
+    return record.Peek() < 0 ? -1 : 0;
+  });
+}
+
+void TextFiles::SetFilePosition(int number, std::int32_t position, std::source_location step) {
+  AtStep(step, [&]() -> void {
+    Record(number);  // raises unless the number is open
+    if (position < 1) RaiseError(error::kBadRecordNumber);
+    ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
+      record.MoveTo(static_cast<std::uint32_t>(position - 1));
+    });
   });
 }
 
@@ -285,27 +325,29 @@ bool TextFiles::IsOpen(const std::string& full_name, const std::string& host_pat
   });
 }
 
-void TextFiles::DeleteFiles(std::string_view name) {
-  if (name.empty()) RaiseError(error::kFileNotFound);
-  const std::string_view last = LastPart(name);
-  if (!dos::HasWildcard(last)) {
-    const dos::ResolvedName resolved = dos_.Resolve(name);
-    if (resolved.error == dos::DosError::BadName) RaiseError(error::kBadFileName);
-    if (resolved.error != dos::DosError::None || resolved.kind != dos::EntryKind::File)
-      RaiseError(error::kFileNotFound);
-    if (IsOpen(resolved.full_name, resolved.host_path)) RaiseError(error::kFileAlreadyOpen);
-    DeleteOne(dos_.Delete(resolved.full_name));
-    return;
-  }
-  std::vector<dos::DirectoryEntry> matches;
-  const dos::DosError found = dos_.FindMatching(name, 0, matches);
-  if (found == dos::DosError::BadName) RaiseError(error::kBadFileName);
-  if (found != dos::DosError::None) RaiseError(error::kFileNotFound);
-  // By host path: deleting one entry renumbers the aliases of its neighbours.
-  for (const dos::DirectoryEntry& match : matches) {
-    if (IsOpen(match.full_name, match.host_path)) RaiseError(error::kFileAlreadyOpen);
-    DeleteOne(dos_.DeleteFound(match));
-  }
+void TextFiles::DeleteFiles(std::string_view name, std::source_location step) {
+  AtStep(step, [&]() -> void {
+    if (name.empty()) RaiseError(error::kFileNotFound);
+    const std::string_view last = LastPart(name);
+    if (!dos::HasWildcard(last)) {
+      const dos::ResolvedName resolved = dos_.Resolve(name);
+      if (resolved.error == dos::DosError::BadName) RaiseError(error::kBadFileName);
+      if (resolved.error != dos::DosError::None || resolved.kind != dos::EntryKind::File)
+        RaiseError(error::kFileNotFound);
+      if (IsOpen(resolved.full_name, resolved.host_path)) RaiseError(error::kFileAlreadyOpen);
+      DeleteOne(dos_.Delete(resolved.full_name));
+      return;
+    }
+    std::vector<dos::DirectoryEntry> matches;
+    const dos::DosError found = dos_.FindMatching(name, 0, matches);
+    if (found == dos::DosError::BadName) RaiseError(error::kBadFileName);
+    if (found != dos::DosError::None) RaiseError(error::kFileNotFound);
+    // By host path: deleting one entry renumbers the aliases of its neighbours.
+    for (const dos::DirectoryEntry& match : matches) {
+      if (IsOpen(match.full_name, match.host_path)) RaiseError(error::kFileAlreadyOpen);
+      DeleteOne(dos_.DeleteFound(match));
+    }
+  });
 }
 
 void TextFiles::DeleteOne(dos::DosError error) {
@@ -315,11 +357,13 @@ void TextFiles::DeleteOne(dos::DosError error) {
   Raise(error);
 }
 
-void TextFiles::ChangeDirectory(std::string_view path) {
-  const dos::DosError error = dos_.ChangeDirectory(path);
-  if (error == dos::DosError::None) return;
-  RaiseError(error == dos::DosError::AccessDenied ? error::kPathFileAccessError
-                                                  : error::kPathNotFound);
+void TextFiles::ChangeDirectory(std::string_view path, std::source_location step) {
+  AtStep(step, [&]() -> void {
+    const dos::DosError error = dos_.ChangeDirectory(path);
+    if (error == dos::DosError::None) return;
+    RaiseError(error == dos::DosError::AccessDenied ? error::kPathFileAccessError
+                                                    : error::kPathNotFound);
+  });
 }
 
 }  // namespace kelvor

@@ -1,12 +1,14 @@
 // Sequential text files under file numbers 1..255: opened for input, output
 // or appending, read by line, field, integer field or character count,
 // written by text and integer with CR LF line ends. Every failure raises its
-// numbered error (console/error.h).
+// numbered error (console/error.h), reported at the caller's step: every
+// operation takes the caller's source location as its last argument.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -28,19 +30,26 @@ class TextFiles {
   TextFiles(const TextFiles&) = delete;
   TextFiles& operator=(const TextFiles&) = delete;
 
-  void OpenFile(int number, std::string_view name, FileMode mode);
-  void CloseFile(int number);
-  void WriteText(int number, std::string_view text, LineEnd line_end);
-  void WriteInteger(int number, int value, LineEnd line_end);
-  std::string ReadLine(int number);
-  std::string ReadField(int number);
-  short ReadIntegerField(int number);
-  std::string ReadChars(int number, int count);
+  void OpenFile(int number, std::string_view name, FileMode mode,
+                std::source_location step = std::source_location::current());
+  void CloseFile(int number, std::source_location step = std::source_location::current());
+  void WriteText(int number, std::string_view text, LineEnd line_end,
+                 std::source_location step = std::source_location::current());
+  void WriteInteger(int number, int value, LineEnd line_end,
+                    std::source_location step = std::source_location::current());
+  std::string ReadLine(int number, std::source_location step = std::source_location::current());
+  std::string ReadField(int number, std::source_location step = std::source_location::current());
+  short ReadIntegerField(int number, std::source_location step = std::source_location::current());
+  std::string ReadChars(int number, int count,
+                        std::source_location step = std::source_location::current());
   // -1 at the end (or in front of Ctrl-Z), 0 otherwise.
-  short AtEndOfFile(int number);
-  void SetFilePosition(int number, std::int32_t position);
-  void DeleteFiles(std::string_view name);
-  void ChangeDirectory(std::string_view path);
+  short AtEndOfFile(int number, std::source_location step = std::source_location::current());
+  void SetFilePosition(int number, std::int32_t position,
+                       std::source_location step = std::source_location::current());
+  void DeleteFiles(std::string_view name,
+                   std::source_location step = std::source_location::current());
+  void ChangeDirectory(std::string_view path,
+                       std::source_location step = std::source_location::current());
 
   // A file replaced whole: the number is opened for writing on a scratch file
   // created exclusively in the target's own directory. CommitReplacement
@@ -48,16 +57,18 @@ class TextFiles {
   // target's permission bits). Until then the target is untouched; closing
   // the number any other way (CloseFile, CloseAllFiles) deletes the scratch
   // file and leaves the target as it was.
-  void OpenReplacement(int number, std::string_view target);
-  void CommitReplacement(int number);
+  void OpenReplacement(int number, std::string_view target,
+                       std::source_location step = std::source_location::current());
+  void CommitReplacement(int number, std::source_location step = std::source_location::current());
 
   // Closes every open file, writing out what is buffered; scratch files of
   // replacements not committed are deleted. Used by every end of the program.
-  void CloseAllFiles();
+  void CloseAllFiles(std::source_location step = std::source_location::current());
 
   // The value ReadIntegerField gives for a file whose first line is `text`
   // (no file involved).
-  static short IntegerFieldValue(std::string_view text);
+  static short IntegerFieldValue(std::string_view text,
+                                 std::source_location step = std::source_location::current());
 
  private:
   struct OpenFileRecord;

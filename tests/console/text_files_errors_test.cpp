@@ -376,5 +376,30 @@ TEST(TextFilesErrors, ChangeDirectoryKeepsTheCurrentDrive) {
   std::filesystem::remove_all(other);
 }
 
+TEST(TextFilesErrors, AreReportedAtTheCallersStep) {
+  TestMachine machine;
+  std::source_location step;
+  try {
+    step = std::source_location::current();
+    machine.files.OpenFile(1, "MISSING.DAT", FileMode::ForInput);
+    FAIL() << "no error";
+  } catch (const ProgramError& failure) {
+    EXPECT_EQ(failure.Number(), error::kFileNotFound);
+    EXPECT_EQ(failure.Where().line(), step.line() + 1);
+    EXPECT_STREQ(failure.Where().file_name(), step.file_name());
+  }
+  machine.WriteFile("ONE.TXT", "A\r\n");
+  machine.files.OpenFile(2, "ONE.TXT", FileMode::ForInput);
+  machine.files.ReadLine(2);
+  try {
+    step = std::source_location::current();
+    machine.files.ReadLine(2);
+    FAIL() << "no error";
+  } catch (const ProgramError& failure) {
+    EXPECT_EQ(failure.Number(), error::kInputPastEndOfFile);
+    EXPECT_EQ(failure.Where().line(), step.line() + 1);
+  }
+}
+
 }  // namespace
 }  // namespace kelvor
