@@ -11,7 +11,7 @@
 
 namespace kelvor {
 
-inline constexpr std::uint16_t kDosInterrupt = 0x21;
+using dos::kDosInterrupt;
 
 // One letter, A for drive 0.
 std::string CurrentDriveLetter(dos::InterruptService& interrupts);

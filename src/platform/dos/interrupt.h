@@ -17,6 +17,8 @@ struct DosRegistersEx {
   std::uint16_t ds = 0, es = 0;
 };
 
+// The DOS function dispatcher's interrupt.
+inline constexpr std::uint16_t kDosInterrupt = 0x21;
 inline constexpr std::uint16_t kCarryFlag = 0x0001;
 inline constexpr std::size_t kSegmentSize = 65536;
 

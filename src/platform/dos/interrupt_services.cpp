@@ -7,7 +7,6 @@ namespace kelvor::dos {
 
 namespace {
 
-constexpr std::uint16_t kDosInterrupt = 0x21;
 constexpr std::uint16_t kCurrentSegment = 0xFFFF;
 constexpr std::uint16_t kInvalidMemoryBlock = 9;
 
