@@ -57,9 +57,16 @@ TEST_P(EndingSignalTest, EndBySignalEndsTheProcessByThatSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
 
-TEST(CrashSignal, WritesTheRestoreBytesThenDiesOfTheSignal) {
+// A child with the crash handlers installed raises `signal`; what the
+// handler wrote to the terminal, and how the child ended.
+struct CrashOutcome {
+  int status;
+  std::string written;
+};
+
+CrashOutcome Crash(int signal, bool given_back) {
   int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
+  EXPECT_EQ(pipe(ends), 0);
   const int status = InChild([&] {
     close(ends[0]);
     const rlimit no_core{0, 0};
@@ -67,38 +74,29 @@ TEST(CrashSignal, WritesTheRestoreBytesThenDiesOfTheSignal) {
     termios settings{};
     InstallCrashHandlers(ends[1], settings, "RESTORED");
     SetCrashRestoreActive(true);
-    raise(SIGSEGV);
+    if (given_back) SetCrashRestoreActive(false);
+    raise(signal);
     _exit(0);
   });
   close(ends[1]);
   char buffer[32] = {};
   const ssize_t count = read(ends[0], buffer, sizeof buffer - 1);
   close(ends[0]);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-  EXPECT_EQ(std::string(buffer, count > 0 ? static_cast<std::size_t>(count) : 0), "RESTORED");
+  return {status, std::string(buffer, count > 0 ? static_cast<std::size_t>(count) : 0)};
+}
+
+TEST(CrashSignal, WritesTheRestoreBytesThenDiesOfTheSignal) {
+  const CrashOutcome outcome = Crash(SIGSEGV, false);
+  ASSERT_TRUE(WIFSIGNALED(outcome.status));
+  EXPECT_EQ(WTERMSIG(outcome.status), SIGSEGV);
+  EXPECT_EQ(outcome.written, "RESTORED");
 }
 
 TEST(CrashSignal, WritesNothingOnceTheTerminalIsGivenBack) {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  const int status = InChild([&] {
-    close(ends[0]);
-    const rlimit no_core{0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
-    termios settings{};
-    InstallCrashHandlers(ends[1], settings, "RESTORED");
-    SetCrashRestoreActive(true);
-    SetCrashRestoreActive(false);
-    raise(SIGABRT);
-    _exit(0);
-  });
-  close(ends[1]);
-  char buffer[32] = {};
-  EXPECT_EQ(read(ends[0], buffer, sizeof buffer), 0);
-  close(ends[0]);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  const CrashOutcome outcome = Crash(SIGABRT, true);
+  EXPECT_EQ(outcome.written, "");
+  ASSERT_TRUE(WIFSIGNALED(outcome.status));
+  EXPECT_EQ(WTERMSIG(outcome.status), SIGABRT);
 }
 
 }  // namespace
