@@ -13,7 +13,7 @@
 #include "chooser/pick_config_file.h"
 #include "e2e/support/pty_session.h"
 #include "platform/dos/interrupt_services.h"
-#include "platform/memory_terminal.h"
+#include "platform/terminal/memory_terminal.h"
 #include "support/test_machine.h"
 
 namespace kelvor {

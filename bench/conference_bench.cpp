@@ -7,7 +7,7 @@
 
 #include "conference/conference_list.h"
 #include "conference/directory_entry.h"
-#include "platform/memory_terminal.h"
+#include "platform/terminal/memory_terminal.h"
 #include "support/test_machine.h"
 
 namespace kelvor {

@@ -1,10 +1,10 @@
 // kelvor: builds the platform (terminal, DOS drives) and hands it to the shell.
 #include <iostream>
 
-#include "platform/curses_terminal.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/process.h"
+#include "platform/terminal/curses_terminal.h"
 #include "shell/run_program.h"
 
 int main(int argc, char** argv) {

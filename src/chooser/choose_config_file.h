@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chooser/chooser_state.h"
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

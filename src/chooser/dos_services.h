@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/dos/interrupt.h"
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

@@ -6,7 +6,7 @@
 
 #include "chooser/chooser_state.h"
 #include "console/console.h"
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

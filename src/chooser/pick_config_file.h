@@ -2,7 +2,7 @@
 // and directory saved before it and restored after it.
 #pragma once
 
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

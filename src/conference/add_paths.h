@@ -3,7 +3,7 @@
 // entry count up to date.
 #pragma once
 
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

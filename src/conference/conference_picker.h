@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

@@ -1,7 +1,7 @@
 // The questions of the new-configuration editor.
 #pragma once
 
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

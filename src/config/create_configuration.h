@@ -1,7 +1,7 @@
 // Menu key 1: a fresh configuration file from the operator's answers.
 #pragma once
 
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

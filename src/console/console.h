@@ -12,7 +12,7 @@
 
 #include "console/line_end.h"
 #include "platform/speaker.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "platform/video.h"
 
 namespace kelvor {

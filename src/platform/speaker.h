@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace kelvor {
 

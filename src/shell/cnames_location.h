@@ -1,7 +1,7 @@
 // INIT: records where the conference-names file lies, in KELVOR.DAT.
 #pragma once
 
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

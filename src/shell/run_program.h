@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

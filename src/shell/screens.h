@@ -1,7 +1,7 @@
 // The title screen and the main menu.
 #pragma once
 
-#include "shell/program/program.h"
+#include "program/program.h"
 
 namespace kelvor {
 

@@ -5,6 +5,7 @@
 
 #include "chooser_fixture.h"
 #include "platform/keyboard.h"
+#include "support/case_names.h"
 
 namespace kelvor::testing {
 namespace {
@@ -258,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscFromEitherList,
                                            EscCase{"after walking down", "\t<D>\r"},
                                            EscCase{"after walking up", "\t\r\t"},
                                            EscCase{"after a drive error", "\t<DD>\r"},
-                                           EscCase{"at the drive's root", "\t<DDDD>\r"}));
+                                           EscCase{"at the drive's root", "\t<DDDD>\r"}),
+                         LabelledCaseName());
 
 }  // namespace
 }  // namespace kelvor::testing

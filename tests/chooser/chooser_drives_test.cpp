@@ -10,7 +10,7 @@
 #include "chooser/pick_config_file.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/keyboard.h"
-#include "platform/memory_terminal.h"
+#include "platform/terminal/memory_terminal.h"
 #include "support/test_machine.h"
 
 namespace kelvor {

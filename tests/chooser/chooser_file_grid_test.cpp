@@ -4,6 +4,7 @@
 
 #include "chooser_fixture.h"
 #include "platform/keyboard.h"
+#include "support/case_names.h"
 
 namespace kelvor::testing {
 namespace {
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileGridMoves, ::testing::Values(
     GridCase{"30 files: Down on the last file", 30, "<ED>", {0, 5}, "F030.CFG", "F025.CFG", 2, 56},
     GridCase{"40 files: Down at the bottom of display column 2", 40, "<RRDDDDDDDDDDDD>", {2, 0}, "F037.CFG", "F013.CFG", 0, 23},
     GridCase{"40 files: Right at display column 2 scrolls", 40, "<RRR>", {2, 0}, "F037.CFG", "F013.CFG", 0, 23},
-    GridCase{"40 files: Page keys do nothing", 40, "<DPN>", {0, 1}, "F002.CFG", "F001.CFG", 0, 7}));
+    GridCase{"40 files: Page keys do nothing", 40, "<DPN>", {0, 1}, "F002.CFG", "F001.CFG", 0, 7}),
+    LabelledCaseName());
 // clang-format on
 
 struct TypeAheadCase {
@@ -85,7 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypeAheadCase{"c", 1, "CATLOG.CFG"}, TypeAheadCase{"cc", 2, "CONFIG.BAK"},
                       TypeAheadCase{"ccc", 1, "CATLOG.CFG"}, TypeAheadCase{"C", 1, "CATLOG.CFG"},
                       TypeAheadCase{"ca", 0, "ALPHA.CFG"}, TypeAheadCase{"z", 0, "ALPHA.CFG"},
-                      TypeAheadCase{"a", 0, "ALPHA.CFG"}, TypeAheadCase{"-", 0, "ALPHA.CFG"}));
+                      TypeAheadCase{"a", 0, "ALPHA.CFG"}, TypeAheadCase{"-", 0, "ALPHA.CFG"}),
+    [](const auto& param_info) {
+      std::string name = "Typed";
+      for (const char key : param_info.param.keys)
+        name += key == '-' ? std::string("Dash") : std::string("_") + key;
+      return name;
+    });
 
 TEST_F(ChooserTest, FileTypeAheadPutsTheFoundColumnLeftmost) {
   // Columns of A.., B.. and C.. names: typing b shows column 1 leftmost, and

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "fake_interrupts.h"
+#include "support/case_names.h"
 
 namespace kelvor {
 namespace {
@@ -71,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{5, {1, 2, 4}, 2, {1, 2, 3}},        // C invalid ends the list
                       CountCase{5, {1, 2, 3, 4}, 4, {1, 2, 3, 4}},  // E is never probed
                       CountCase{1, {1, 2, 3}, 0, {}}, CountCase{5, {2, 3}, 0, {1}},
-                      CountCase{40, {}, 0, {1}}));
+                      CountCase{40, {}, 0, {1}}),
+    [](const auto& param_info) {
+      std::string name = "Logical" + std::to_string(param_info.param.logical_drives) + "Valid";
+      for (const int drive : param_info.param.valid) name += static_cast<char>('A' + drive - 1);
+      return param_info.param.valid.empty() ? name + "None" : name;
+    });
 
 TEST(CountDrives, NeverOffersLettersPastZ) {
   FakeInterrupts dos;

@@ -2,7 +2,7 @@
 
 #include "chooser/navigation.h"
 #include "platform/keyboard.h"
-#include "platform/memory_terminal.h"
+#include "platform/terminal/memory_terminal.h"
 
 namespace kelvor {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "conference_fixture.h"
 #include "console/error.h"
+#include "support/case_names.h"
 
 namespace kelvor::testing {
 namespace {
@@ -46,13 +47,20 @@ TEST_P(CountRewrite, Line21HoldsTheCountAlone) {
   EXPECT_EQ(board.RootNames(), std::vector<std::string>{"CATLOG.CFG"}) << "no scratch file left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CountRewrite,
-                         ::testing::Values(CountCase{"1", 3, "3"}, CountCase{"5", 3, "3"},
-                                           CountCase{"1", 9, "9"}, CountCase{"1", 10, "10"},
-                                           CountCase{"1", 100, "100"}, CountCase{"100", 99, "99"},
-                                           CountCase{"-3", 1, "1"}, CountCase{"", 2, "2"},
-                                           CountCase{"abc", 1, "1"}, CountCase{" 7 ", 2, "2"},
-                                           CountCase{"2.6", 2, "2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountRewrite,
+    ::testing::Values(CountCase{"1", 3, "3"}, CountCase{"5", 3, "3"}, CountCase{"1", 9, "9"},
+                      CountCase{"1", 10, "10"}, CountCase{"1", 100, "100"},
+                      CountCase{"100", 99, "99"}, CountCase{"-3", 1, "1"}, CountCase{"", 2, "2"},
+                      CountCase{"abc", 1, "1"}, CountCase{" 7 ", 2, "2"}, CountCase{"2.6", 2, "2"}),
+    [](const auto& param_info) {
+      std::string stored;
+      for (const char c : param_info.param.stored) {
+        stored += c == '-' ? "Minus" : c == '.' ? "Point" : c == ' ' ? "Blank" : std::string(1, c);
+      }
+      return "Stored" + CaseName(stored.empty() ? "Nothing" : stored) + "With" +
+             std::to_string(param_info.param.entries) + "Entries";
+    });
 
 TEST(CountRewrite, RightCountLeavesTheFileUntouched) {
   for (const std::string stored : {"1", " 3 ", "3", "&H3", "2.6"}) {

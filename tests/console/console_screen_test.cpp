@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/error.h"
-#include "platform/memory_terminal.h"
+#include "platform/terminal/memory_terminal.h"
 #include "support/error_of.h"
 
 namespace kelvor {

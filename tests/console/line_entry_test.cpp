@@ -4,7 +4,7 @@
 #include "console/answer_parsing.h"
 #include "console/console.h"
 #include "console/error.h"
-#include "platform/memory_terminal.h"
+#include "platform/terminal/memory_terminal.h"
 
 namespace kelvor {
 namespace {

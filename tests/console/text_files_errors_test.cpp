@@ -13,7 +13,7 @@
 #include <string>
 
 #include "console/error.h"
-#include "shell/program/program.h"
+#include "program/program.h"
 #include "support/error_of.h"
 #include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "e2e/shell_fixture.h"
+#include "support/case_names.h"
 
 namespace kelvor::e2e {
 namespace {
@@ -71,7 +72,8 @@ TEST_P(EndingSignalTest, EndsTheProgramWithTheTerminalGivenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+                         [](const auto& param_info) { return SignalCaseName(param_info.param); });
 
 TEST_F(ShellTest, ACrashGivesTheTerminalBackBeforeTheProcessDies) {
   PtySession& session = StartAtMenu();

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "e2e/shell_fixture.h"
+#include "support/case_names.h"
 
 namespace kelvor::e2e {
 namespace {
@@ -45,11 +46,16 @@ TEST_F(ShellTest, TitleBannerIsSixRowsOfLineCharactersInLightBlue) {
   }
 }
 
-class AnyKeyTest : public ShellTest, public ::testing::WithParamInterface<const char*> {};
+struct AnyKey {
+  const char* name;
+  const char* bytes;
+};
+
+class AnyKeyTest : public ShellTest, public ::testing::WithParamInterface<AnyKey> {};
 
 TEST_P(AnyKeyTest, LeadsFromTheTitleToTheMenu) {
   PtySession& session = StartAtTitle();
-  session.Type(GetParam());
+  session.Type(GetParam().bytes);
   ASSERT_TRUE(session.WaitForTextAt(4, 23, kMenuLine)) << session.ScreenDump();
   EXPECT_TRUE(session.WaitForTextAt(15, 23, "Enter Selection: "));
   session.Type("4");
@@ -57,8 +63,13 @@ TEST_P(AnyKeyTest, LeadsFromTheTitleToTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AnyKeyTest,
-                         ::testing::Values("x", "\r", "\x1b", "\x1b[A", "\x1bOA", "\x1bOP",
-                                           "\x1b[1;5D", "\x1b[15~", "\x1bOq", "\x7f"));
+                         ::testing::Values(AnyKey{"Letter", "x"}, AnyKey{"Enter", "\r"},
+                                           AnyKey{"Esc", "\x1b"}, AnyKey{"CsiUp", "\x1b[A"},
+                                           AnyKey{"Ss3Up", "\x1bOA"}, AnyKey{"F1", "\x1bOP"},
+                                           AnyKey{"CtrlLeft", "\x1b[1;5D"},
+                                           AnyKey{"F5", "\x1b[15~"}, AnyKey{"KeypadOne", "\x1bOq"},
+                                           AnyKey{"Backspace", "\x7f"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace kelvor::e2e

@@ -12,8 +12,8 @@
 #include "console/text_files.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/interrupt.h"
-#include "platform/memory_terminal.h"
-#include "shell/program/program.h"
+#include "platform/terminal/memory_terminal.h"
+#include "program/program.h"
 
 namespace kelvor {
 

@@ -1,4 +1,4 @@
-#include "platform/curses_terminal.h"
+#include "platform/terminal/curses_terminal.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -15,12 +15,12 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal_colours.h"
-#include "platform/terminal_glyphs.h"
-#include "platform/terminal_key_codes.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_locale.h"
-#include "platform/terminal_signals.h"
+#include "platform/terminal/colours.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/key_codes.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/locale.h"
+#include "platform/terminal/signals.h"
 
 namespace kelvor {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace kelvor {
 

@@ -1,11 +1,11 @@
-#include "platform/terminal_key_codes.h"
+#include "platform/terminal/key_codes.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
 #include <string>
 
-#include "platform/terminal_keys.h"
+#include "platform/terminal/keys.h"
 
 namespace kelvor {
 namespace {

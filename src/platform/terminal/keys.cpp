@@ -1,9 +1,9 @@
-#include "platform/terminal_keys.h"
+#include "platform/terminal/keys.h"
 
 #include <array>
 #include <optional>
 
-#include "platform/terminal_glyphs.h"
+#include "platform/terminal/glyphs.h"
 
 namespace kelvor {
 namespace {

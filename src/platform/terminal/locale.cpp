@@ -1,4 +1,4 @@
-#include "platform/terminal_locale.h"
+#include "platform/terminal/locale.h"
 
 #include <langinfo.h>
 

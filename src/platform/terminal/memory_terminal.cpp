@@ -1,4 +1,4 @@
-#include "platform/memory_terminal.h"
+#include "platform/terminal/memory_terminal.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace kelvor {
 

@@ -1,6 +1,6 @@
 // Signal handling runs in a child process each time, so the test program's
 // own signal dispositions stay as they were.
-#include "platform/terminal_signals.h"
+#include "platform/terminal/signals.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/process.h"
+#include "support/case_names.h"
 
 namespace kelvor {
 namespace {
@@ -55,7 +56,8 @@ TEST_P(EndingSignalTest, EndBySignalEndsTheProcessByThatSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+                         [](const auto& param_info) { return SignalCaseName(param_info.param); });
 
 // A child with the crash handlers installed raises `signal`; what the
 // handler wrote to the terminal, and how the child ended.
