@@ -1,0 +1,41 @@
+# Fails when a source file includes a header of a layer above its own, or
+# when code outside src/platform reaches for the terminal or POSIX directly.
+# Run as `cmake -DSOURCE_DIR=<repo> -P check_layers.cmake`.
+cmake_minimum_required(VERSION 3.20)
+
+# The folders each layer may include from, its own among them.
+set(allowed_platform platform)
+set(allowed_console platform console)
+set(allowed_program platform console program)
+set(allowed_config platform console program config)
+set(allowed_chooser platform console program chooser)
+set(allowed_conference platform console program chooser conference)
+set(allowed_shell platform console program config chooser conference shell)
+set(layers platform console program config chooser conference shell)
+
+# Host headers only the platform layer may use.
+set(host_headers "curses\\.h|ncursesw?/|term\\.h|unistd\\.h|fcntl\\.h|dirent\\.h|signal\\.h|termios\\.h|poll\\.h|langinfo\\.h|pthread\\.h|sys/|filesystem")
+
+set(problems "")
+foreach(layer IN LISTS layers)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/src/${layer}/*.cpp" "${SOURCE_DIR}/src/${layer}/*.h")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
+    file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
+        set(target "${CMAKE_MATCH_1}")
+        if(NOT target IN_LIST allowed_${layer})
+          list(APPEND problems "${shown}: ${layer} includes ${target} (${line})")
+        endif()
+      elseif(NOT layer STREQUAL "platform" AND line MATCHES "<(${host_headers})")
+        list(APPEND problems "${shown}: host header outside the platform (${line})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "Layering broken:\n  ${text}")
+endif()
