@@ -88,6 +88,13 @@ class CursesTerminal final : public Terminal {
 
   void Present(const Video& video) override;
   void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) override;
+  // Keys from a pipe are taken only at a wait, so a file of keys replays alike.
+  void TakeWaitingKeys(std::vector<KeyEvent>& keys) override {
+    if (!active_ || input_closed_ || source_ != InputSource::Terminal) return;
+    const std::size_t before = keys.size();
+    Drain(keys);
+    DropKeysWhileTooSmall(keys, before);
+  }
   int PendingSignal() const override {
     if (const int signal = ReceivedEndingSignal(); signal != 0) return signal;
     return input_hung_up_ ? SIGHUP : 0;
@@ -250,7 +257,7 @@ bool CursesTerminal::Drain(std::vector<KeyEvent>& keys) {
     wint_t character = 0;
     const int result = wget_wch(stdscr, &character);
     if (result == ERR) {
-      decoder_.EndOfInput(read);
+      decoder_.EndOfInput(Clock::now(), read);
       break;
     }
     read_any = true;
@@ -324,14 +331,19 @@ void CursesTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
       break;
     }
     timespec timeout{};
-    if (!forever) {
-      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
+    // A sequence the decoder holds ends after a pause: wake up for it.
+    const Clock::time_point wake = std::min(deadline, decoder_.PauseEnds());
+    const bool sleep_for_ever = wake == Clock::time_point::max();
+    if (!sleep_for_ever) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(wake, now) - now);
       timeout.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
       timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
     }
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const bool watch_input = !input_closed_ && reading();
-    const int ready = ppoll(&input, watch_input ? 1 : 0, forever ? nullptr : &timeout, &previous);
+    const int ready =
+        ppoll(&input, watch_input ? 1 : 0, sleep_for_ever ? nullptr : &timeout, &previous);
     if (ready > 0 && !read_any && InputAtEnd(input.revents)) input_closed_ = true;
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -432,7 +444,7 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  set_escdelay(25);
+  set_escdelay(static_cast<int>(kEscapePause.count()));
   typeahead(-1);  // a flood of keys must not hold back the screen
   leaveok(stdscr, TRUE);
   // Curses takes the screen and clears it now; every frame after that is
