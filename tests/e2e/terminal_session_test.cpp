@@ -18,7 +18,20 @@ struct SmallStart {
   const char* label;
   int rows;
   int columns;
+  bool whole_notice;  // room for all of it; else the size and the way out
 };
+
+// The words on the screen in order, whatever the line breaks of the notice.
+std::string NoticeWords(const PtySession& session) {
+  std::string words;
+  for (int row = 1; row <= 25; ++row) {
+    for (const char c : session.RowText(row) + " ") {
+      if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
+      words += c;
+    }
+  }
+  return words;
+}
 
 class SmallTerminalTest : public ShellTest, public ::testing::WithParamInterface<SmallStart> {
  protected:
@@ -29,16 +42,12 @@ class SmallTerminalTest : public ShellTest, public ::testing::WithParamInterface
     PtySession& session = Start(options);
     const std::string has =
         std::to_string(GetParam().columns) + "x" + std::to_string(GetParam().rows);
-    EXPECT_TRUE(session.WaitForText("this one is " + has + ".")) << session.ScreenDump();
+    EXPECT_TRUE(session.WaitFor([&] {
+      return NoticeWords(session).find("this one is " + has + ".") != std::string::npos;
+    })) << session.ScreenDump();
     return session;
   }
 };
-
-std::string ScreenText(const PtySession& session, int rows) {
-  std::string text;
-  for (int row = 1; row <= rows; ++row) text += session.RowText(row) + "\n";
-  return text;
-}
 
 TEST_P(SmallTerminalTest, SaysWhatToDoDropsKeysAndComesBackWhenResized) {
   PtySession& session = StartSmall();
@@ -48,26 +57,21 @@ TEST_P(SmallTerminalTest, SaysWhatToDoDropsKeysAndComesBackWhenResized) {
   EXPECT_EQ(received.find("\x1b[8;25;80t"), received.rfind("\x1b[8;25;80t"));
   // Nothing of the program's screen is drawn out of sight.
   EXPECT_EQ(received.find("Quibendorf"), std::string::npos);
-  std::string notice = ScreenText(session, GetParam().rows);
-  for (char& c : notice) {
-    if (c == '\n') c = ' ';
+  const std::string words = NoticeWords(session);
+  std::vector<std::string> parts{"kelvor needs an 80x25 terminal", "Ctrl+C quits."};
+  if (GetParam().whole_notice) {
+    parts.insert(parts.end(), {"xterm -geometry 80x25", "resize -s 25 80", "the window's menu"});
   }
-  std::string words;  // the notice's words, whatever its line breaks
-  for (std::size_t at = 0; at < notice.size(); ++at) {
-    if (notice[at] == ' ' && (words.empty() || words.back() == ' ')) continue;
-    words += notice[at];
-  }
-  for (const char* part : {"kelvor needs an 80x25 terminal", "xterm -geometry 80x25",
-                           "resize -s 25 80", "the window's menu", "Ctrl+C quits."}) {
+  for (const std::string& part : parts) {
     EXPECT_NE(words.find(part), std::string::npos) << part << "\n" << session.ScreenDump();
   }
 
   // Keys ring the bell and never reach the program: the title is still
-  // waiting for its key after the resize.
+  // waiting for its key after the resize (x would have led to the menu, 4
+  // from there to the end).
   const int bells = session.Bells();
   session.Type("x4");
   ASSERT_TRUE(session.WaitFor([&] { return session.Bells() > bells; })) << session.ScreenDump();
-  EXPECT_FALSE(session.WaitForExit(300ms).has_value());
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
   EXPECT_TRUE(TextInColour(session, 13, 18, kTitleLine, 15));
@@ -92,9 +96,9 @@ TEST_P(SmallTerminalTest, ControlCStillQuits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminalTest,
-                         ::testing::Values(SmallStart{"Default80x24", 24, 80},
-                                           SmallStart{"Narrow60x20", 20, 60},
-                                           SmallStart{"Tiny30x8", 8, 30}),
+                         ::testing::Values(SmallStart{"Default80x24", 24, 80, true},
+                                           SmallStart{"Narrow40x20", 20, 40, true},
+                                           SmallStart{"Tiny30x5", 5, 30, false}),
                          LabelledCaseName{});
 
 // --- The screen that stays after the end --------------------------------------

@@ -53,8 +53,11 @@ void WriteAll(std::string_view bytes) {
 std::vector<std::string> SizeNoticeParagraphs(int columns, int rows) {
   return {"kelvor needs an 80x25 terminal; this one is " + std::to_string(columns) + "x" +
               std::to_string(rows) + ".",
-          "Make it larger: start the terminal as xterm -geometry 80x25, run resize -s 25 80, "
-          "or use the window's menu.",
+          "",
+          "Make it larger: drag the window's edge, use the window's menu,",
+          "start the terminal as   xterm -geometry 80x25",
+          "or run   resize -s 25 80   before kelvor.",
+          "",
           "Keys do nothing until then. Ctrl+C quits."};
 }
 
@@ -208,8 +211,17 @@ void CursesTerminal::ShowSizeNotice() {
   std::string out;
   SetCursorVisible(out, false);
   output_.Clear(out);
-  const std::vector<std::string> lines =
+  std::vector<std::string> lines =
       WrappedLines(SizeNoticeParagraphs(COLS, LINES), std::min(COLS, kScreenColumns));
+  // Too few rows: the spacing goes first, then the middle; the size and the
+  // way out stay.
+  const std::size_t rows = static_cast<std::size_t>(std::max(LINES, 1));
+  if (lines.size() > rows) std::erase(lines, std::string());
+  if (lines.size() > rows) {
+    const std::string way_out = lines.back();
+    lines.resize(rows - 1);
+    lines.push_back(way_out);
+  }
   for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
     output_.MoveTo(out, row, 0);
     output_.Text(out, lines[static_cast<std::size_t>(row)]);
