@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/interruption.h"
+
 namespace kelvor::dos {
 namespace {
 
@@ -62,6 +64,7 @@ class PosixFileSystem : public HostFileSystem {
     return fd;
   }
   std::int64_t Read(int fd, void* buffer, std::size_t size) override {
+    CheckInterruption();
     ssize_t got;
     do {
       got = ::read(fd, buffer, size);
@@ -69,6 +72,7 @@ class PosixFileSystem : public HostFileSystem {
     return got < 0 ? -errno : got;
   }
   std::int64_t Write(int fd, const void* buffer, std::size_t size) override {
+    CheckInterruption();
     ssize_t put;
     do {
       put = ::write(fd, buffer, size);
@@ -100,6 +104,7 @@ class PosixFileSystem : public HostFileSystem {
     return 0;
   }
   int LinkStatus(const std::string& path, HostStatus& status) override {
+    CheckInterruption();
     struct stat host {};
     if (::lstat(path.c_str(), &host) < 0) return -errno;
     Fill(host, status);
@@ -116,6 +121,7 @@ class PosixFileSystem : public HostFileSystem {
     if (!directory) return -errno;
     errno = 0;
     while (const dirent* entry = ::readdir(directory.get())) {
+      CheckInterruption();
       const std::string name = entry->d_name;
       if (name != "." && name != "..") names.push_back(name);
       errno = 0;
