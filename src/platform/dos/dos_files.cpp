@@ -100,6 +100,7 @@ DosError Dos::Open(std::string_view name, OpenIntent intent, OpenedFile& out) {
     if (creating) flags |= host_open::kCreate | host_open::kExclusive;
     const int fd = host_.Open(resolved.host_path, flags, 0666);
     if (fd < 0) return OpenFailure(-fd, creating);
+    if (creating) EntriesChanged(resolved.host_path);
     handle->fd = fd;
     handle->kind = EntryKind::File;
     HostStatus status;
@@ -147,6 +148,7 @@ DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
         host_.Open(scratch, host_open::kWrite | host_open::kCreate | host_open::kExclusive, 0666);
     if (fd == -EEXIST) continue;
     if (fd < 0) return OpenFailure(-fd, true);
+    EntriesChanged(scratch);
     if (keep_mode) {
       if (const int result = host_.SetMode(fd, status.mode); result < 0) {
         host_.Close(fd);
@@ -184,11 +186,10 @@ DosError Dos::CommitReplacement(Handle handle) {
     host_.Remove(scratch);
     return WriteFailure(closed);
   }
-  if (const int result = host_.Rename(scratch, target); result < 0) {
-    host_.Remove(scratch);
-    return FromErrno(-result);
-  }
-  return DosError::None;
+  const int renamed = host_.Rename(scratch, target);
+  if (renamed < 0) host_.Remove(scratch);
+  EntriesChanged(target);
+  return renamed < 0 ? FromErrno(-renamed) : DosError::None;
 }
 
 DosError Dos::Read(Handle handle, char* buffer, std::size_t size, std::size_t& got) {
@@ -299,7 +300,10 @@ DosError Dos::Close(Handle handle) {
     if (const int result = host_.Close(open->fd); result < 0) error = WriteFailure(result);
   }
   // An uncommitted replacement leaves the target as it was.
-  if (!open->scratch_path.empty()) host_.Remove(open->scratch_path);
+  if (!open->scratch_path.empty()) {
+    host_.Remove(open->scratch_path);
+    EntriesChanged(open->scratch_path);
+  }
   handles_[static_cast<std::size_t>(handle - 1)].reset();
   return error;
 }
@@ -327,7 +331,9 @@ DosError Dos::DeleteHostFile(EntryKind kind, const std::string& host_path) {
       return DosError::FileNotFound;
   }
   if (ReadOnly(host_path)) return DosError::AccessDenied;
-  if (const int result = host_.Remove(host_path); result < 0) {
+  const int removed = host_.Remove(host_path);
+  EntriesChanged(host_path);
+  if (const int result = removed; result < 0) {
     const DosError error = FromErrno(-result);
     return error == DosError::FileNotFound || error == DosError::PathNotFound
                ? error
