@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/drive_settings.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/process.h"
 #include "platform/terminal/curses_terminal.h"
@@ -9,14 +10,14 @@
 
 int main(int argc, char** argv) {
   using namespace kelvor;
+  const dos::DriveSettings drives = dos::DriveSettingsAtStart();  // warns before the screen opens
   std::string problem;
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal(problem);
   if (!terminal) {
     std::cerr << "kelvor: " << problem << '\n';
     return 1;
   }
-  dos::Dos dos(dos::RealHostFileSystem(), dos::DriveSettingsFromEnvironment(),
-               dos::HostWorkingDirectory());
+  dos::Dos dos(dos::RealHostFileSystem(), drives, dos::HostWorkingDirectory());
   dos::DosInterrupts interrupts(dos);
   Console console(*terminal);
   TextFiles files(dos);
