@@ -94,6 +94,7 @@ class HostFileSystem {
   virtual std::uint32_t UserId();
   virtual bool ProcessRunning(int process_id);
 
+  // --- Directories ---------------------------------------------------------
   // The names in a directory with their kinds, "." and ".." left out, in no
   // particular order. By default the plain listing with every kind Unknown.
   virtual int ListDirectoryKinds(const std::string& path, std::vector<HostListedName>& entries);
