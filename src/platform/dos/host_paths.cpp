@@ -165,6 +165,9 @@ void ListingCache::Evict() {
 
 std::string ShortNameIn(HostFileSystem& host, ListingCache& cache, const std::string& directory,
                         const std::string& name) {
+  // A short name already, in capitals: it sorts before every other spelling
+  // of itself, so it keeps its name without a look at the directory.
+  if (IsValidShortName(name)) return name;
   std::shared_ptr<const DirectoryListing> listing;
   if (cache.Listing(host, directory, listing) == 0) {
     if (auto found = listing->Find(name)) return listing->short_names[*found];

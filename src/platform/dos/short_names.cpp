@@ -104,14 +104,17 @@ bool HasWildcard(std::string_view name) {
 std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_host_names) {
   const std::size_t count = sorted_host_names.size();
   std::vector<std::string> short_names(count);
-  std::unordered_set<std::string> taken;
-  taken.reserve(count * 2);
+  // Views of the names given so far; short_names is never resized, so they
+  // stay valid.
+  std::unordered_set<std::string_view> taken;
+  taken.reserve(count);
   // Names that are short names already come first, so an alias never takes
   // a name that a file has in its own right.
   for (std::size_t i = 0; i < count; ++i) {
     std::string capitals = Capitals(sorted_host_names[i]);
-    if (IsValidShortName(capitals) && taken.insert(capitals).second)
-      short_names[i] = std::move(capitals);
+    if (!IsValidShortName(capitals) || taken.count(capitals) != 0) continue;
+    short_names[i] = std::move(capitals);
+    taken.insert(short_names[i]);
   }
   // An alias is stem + "~N" + extension, where the stem is the base cut to
   // leave room for the digits of N. Names whose stems agree for a width of N
@@ -151,10 +154,11 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
           alias.push_back('.');
           alias += extension;
         }
-        if (taken.insert(alias).second) break;
+        if (taken.count(alias) == 0) break;
       }
       if (number < first * 10) {
         short_names[i] = alias;
+        taken.insert(short_names[i]);
         ++number;
         break;
       }
