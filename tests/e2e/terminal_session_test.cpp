@@ -21,8 +21,8 @@ struct SmallStart {
   bool whole_notice;  // room for all of it; else the size and the way out
 };
 
-// The words on the screen in order, whatever the line breaks of the notice.
-std::string NoticeWords(const PtySession& session) {
+// The words on the screen in order, whatever the line breaks.
+std::string ScreenWords(const PtySession& session) {
   std::string words;
   for (int row = 1; row <= 25; ++row) {
     for (const char c : session.RowText(row) + " ") {
@@ -43,7 +43,7 @@ class SmallTerminalTest : public ShellTest, public ::testing::WithParamInterface
     const std::string has =
         std::to_string(GetParam().columns) + "x" + std::to_string(GetParam().rows);
     EXPECT_TRUE(session.WaitFor([&] {
-      return NoticeWords(session).find("this one is " + has + ".") != std::string::npos;
+      return ScreenWords(session).find("this one is " + has + ".") != std::string::npos;
     })) << session.ScreenDump();
     return session;
   }
@@ -57,7 +57,7 @@ TEST_P(SmallTerminalTest, SaysWhatToDoDropsKeysAndComesBackWhenResized) {
   EXPECT_EQ(received.find("\x1b[8;25;80t"), received.rfind("\x1b[8;25;80t"));
   // Nothing of the program's screen is drawn out of sight.
   EXPECT_EQ(received.find("Quibendorf"), std::string::npos);
-  const std::string words = NoticeWords(session);
+  const std::string words = ScreenWords(session);
   std::vector<std::string> parts{"kelvor needs an 80x25 terminal", "Ctrl+C quits."};
   if (GetParam().whole_notice) {
     parts.insert(parts.end(), {"xterm -geometry 80x25", "resize -s 25 80", "the window's menu"});
@@ -72,6 +72,13 @@ TEST_P(SmallTerminalTest, SaysWhatToDoDropsKeysAndComesBackWhenResized) {
   const int bells = session.Bells();
   session.Type("x4");
   ASSERT_TRUE(session.WaitFor([&] { return session.Bells() > bells; })) << session.ScreenDump();
+  // Still too small after a resize: the notice follows the size.
+  session.Resize(GetParam().rows, GetParam().columns - 1);
+  const std::string still =
+      std::to_string(GetParam().columns - 1) + "x" + std::to_string(GetParam().rows) + ".";
+  ASSERT_TRUE(session.WaitFor([&] {
+    return ScreenWords(session).find("this one is " + still) != std::string::npos;
+  })) << session.ScreenDump();
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
   EXPECT_TRUE(TextInColour(session, 13, 18, kTitleLine, 15));
@@ -186,6 +193,20 @@ TEST_F(ShellTest, ASignalEndLeavesNoScreenBehind) {
   ASSERT_TRUE(session.WaitForExit().has_value());
   EXPECT_FALSE(session.AlternateScreen());
   for (int row = 1; row <= 25; ++row) EXPECT_TRUE(RowBlank(session, row)) << session.ScreenDump();
+}
+
+// --- Type-ahead -------------------------------------------------------------
+
+TEST_F(ShellTest, KeysPastedAtTheTitleKeepOnlyFifteenForLater) {
+  std::ofstream(directory_ / "CATLOG.CFG") << "";
+  PtySession& session = StartAtTitle();
+  session.Type(std::string(40, 'y'));  // one takes the title away, 14 wait
+  ASSERT_TRUE(session.WaitForTextAt(15, 23, "Enter Selection: ")) << session.ScreenDump();
+  EXPECT_EQ(session.Bells(), 1);
+  session.Type("1");
+  const std::string question = "if it already exists, continue? ";
+  ASSERT_TRUE(session.WaitForText(question + std::string(14, 'y'))) << session.ScreenDump();
+  EXPECT_FALSE(session.WaitForText(question + std::string(15, 'y'), 200ms)) << session.ScreenDump();
 }
 
 // --- A locale without UTF-8 -------------------------------------------------

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/frame_output.h"
@@ -146,7 +147,8 @@ class CursesTerminal final : public Terminal {
   std::optional<Frame> frame_;     // the last frame presented
   std::optional<Page> on_screen_;  // what the terminal shows of it (none: unknown)
   bool notice_shown_ = false;
-  int cursor_visibility_ = -1;  // as last sent
+  std::pair<int, int> notice_size_;  // rows and columns the notice was made for
+  int cursor_visibility_ = -1;       // as last sent
   std::optional<CursorShape> shape_sent_;
   bool input_closed_ = false;
   bool input_hung_up_ = false;
@@ -208,6 +210,8 @@ void CursesTerminal::Draw(bool whole) {
 }
 
 void CursesTerminal::ShowSizeNotice() {
+  if (notice_shown_ && notice_size_ == std::pair(LINES, COLS)) return;  // already there
+  notice_size_ = {LINES, COLS};
   std::string out;
   SetCursorVisible(out, false);
   output_.Clear(out);
@@ -236,6 +240,7 @@ void CursesTerminal::Resized() {
   // and is sent first, so that it never overwrites ours later.
   wrefresh(stdscr);
   cursor_visibility_ = -1;
+  notice_shown_ = false;  // the notice too is drawn anew
   Draw(true);
 }
 
@@ -392,7 +397,9 @@ void CursesTerminal::Restore() {
   WriteAll(out);
   // A signal ends the program without its picture: the terminal may be gone
   // or its user may want it back as it was.
-  const bool leave_screen = ReceivedEndingSignal() == 0 && !input_hung_up_;
+  // Nor on a terminal too narrow for its rows, where they would break up.
+  const bool leave_screen =
+      ReceivedEndingSignal() == 0 && !input_hung_up_ && COLS >= kScreenColumns;
   const std::string last_screen = leave_screen ? LastScreen() : std::string();
   endwin();
   WriteAll((linux_console_ ? "\x1b[?0c" : "\x1b[0 q") + last_screen);
