@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "platform/terminal/frame_output.h"
-#include "platform/terminal/glyphs.h"
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/locale.h"
 #include "platform/terminal/signals.h"
+#include "platform/terminal/size_notice.h"
 
 namespace kelvor {
 namespace {
@@ -48,36 +48,6 @@ void WriteAll(std::string_view bytes) {
     if (count <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
-}
-
-// What the notice of a too small terminal says, one paragraph a line.
-std::vector<std::string> SizeNoticeParagraphs(int columns, int rows) {
-  return {"kelvor needs an 80x25 terminal; this one is " + std::to_string(columns) + "x" +
-              std::to_string(rows) + ".",
-          "",
-          "Make it larger: drag the window's edge, use the window's menu,",
-          "start the terminal as   xterm -geometry 80x25",
-          "or run   resize -s 25 80   before kelvor.",
-          "",
-          "Keys do nothing until then. Ctrl+C quits."};
-}
-
-// The paragraphs broken into lines of at most `width` characters, at blanks
-// where one is near enough, else in the middle of a word.
-std::vector<std::string> WrappedLines(const std::vector<std::string>& paragraphs, int width) {
-  std::vector<std::string> lines;
-  const std::size_t limit = static_cast<std::size_t>(std::max(width, 1));
-  for (std::string_view rest : paragraphs) {
-    while (rest.size() > limit) {
-      std::size_t cut = rest.rfind(' ', limit);
-      if (cut == std::string_view::npos || cut == 0) cut = limit;
-      lines.emplace_back(rest.substr(0, cut));
-      rest.remove_prefix(cut);
-      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
-    lines.emplace_back(rest);
-  }
-  return lines;
 }
 
 class CursesTerminal final : public Terminal {
@@ -215,18 +185,8 @@ void CursesTerminal::ShowSizeNotice() {
   std::string out;
   SetCursorVisible(out, false);
   output_.Clear(out);
-  std::vector<std::string> lines =
-      WrappedLines(SizeNoticeParagraphs(COLS, LINES), std::min(COLS, kScreenColumns));
-  // Too few rows: the spacing goes first, then the middle; the size and the
-  // way out stay.
-  const std::size_t rows = static_cast<std::size_t>(std::max(LINES, 1));
-  if (lines.size() > rows) std::erase(lines, std::string());
-  if (lines.size() > rows) {
-    const std::string way_out = lines.back();
-    lines.resize(rows - 1);
-    lines.push_back(way_out);
-  }
-  for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
+  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES);
+  for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
     output_.MoveTo(out, row, 0);
     output_.Text(out, lines[static_cast<std::size_t>(row)]);
   }
