@@ -417,7 +417,14 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
     error = std::string("the terminal type \"") + type + "\" cannot place the cursor";
     return nullptr;
   }
-  raw();  // Ctrl+C, Ctrl+S, Ctrl+Q and Ctrl+Z are keys
+  const InputSource source = isatty(STDIN_FILENO) ? InputSource::Terminal : InputSource::Pipe;
+  if (source == InputSource::Terminal) {
+    raw();  // Ctrl+C, Ctrl+S, Ctrl+Q and Ctrl+Z are keys
+  } else {
+    // The keys come from elsewhere and nothing reads the terminal's own:
+    // Ctrl+C typed there must still end the program, as a signal.
+    cbreak();
+  }
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
@@ -437,7 +444,6 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
                          linux_console ? kLinuxCrashRestore : kCrashRestore);
     SetCrashRestoreActive(true);
   }
-  const InputSource source = isatty(STDIN_FILENO) ? InputSource::Terminal : InputSource::Pipe;
   return std::make_unique<CursesTerminal>(screen, utf8, linux_console, source);
 }
 
