@@ -239,6 +239,7 @@ struct PipedKeys {
   bool close;        // the input ends after them
   int status;
   std::string errors;
+  std::string shown = "";  // on the screen left after the end
 };
 
 class PipedKeysTest : public ShellTest, public ::testing::WithParamInterface<PipedKeys> {};
@@ -255,6 +256,10 @@ TEST_P(PipedKeysTest, AreTypedOneAtATimeWhenTheProgramWaitsForAKey) {
   EXPECT_EQ(session.StderrText(), GetParam().errors);
   EXPECT_FALSE(session.AlternateScreen());
   EXPECT_TRUE(session.CursorVisible());
+  if (!GetParam().shown.empty()) {
+    EXPECT_NE(ScreenWords(session).find(GetParam().shown), std::string::npos)
+        << session.ScreenDump();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,7 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
         PipedKeys{"TitleKeyThenFour", "x4", false, 0, ""},
         PipedKeys{"InputEndsAtTheMenu", "x", true, 1, "kelvor: keyboard input ended\n"},
         PipedKeys{"InputEndsAtTheTitle", "", true, 1, "kelvor: keyboard input ended\n"},
-        PipedKeys{"InputEndsInALineEntry", "x1", true, 1, "kelvor: keyboard input ended\n"}),
+        PipedKeys{"InputEndsInALineEntry", "x1", true, 1, "kelvor: keyboard input ended\n"},
+        // Left twice, as a terminal sends it, then an overtyped letter.
+        PipedKeys{"EscapeSequencesAreKeys", "x1y\rab\x1b[D\x1b[Dc", true, 1,
+                  "kelvor: keyboard input ended\n", "BBS Name? cb"}),
     LabelledCaseName{});
 
 }  // namespace
