@@ -39,6 +39,7 @@ class SmallTerminalTest : public ShellTest, public ::testing::WithParamInterface
     RunOptions options = Options();
     options.rows = GetParam().rows;
     options.columns = GetParam().columns;
+    options.stderr_to_pipe = true;
     PtySession& session = Start(options);
     const std::string has =
         std::to_string(GetParam().columns) + "x" + std::to_string(GetParam().rows);
@@ -98,6 +99,7 @@ TEST_P(SmallTerminalTest, ControlCStillQuits) {
     status = session.WaitForExit(100ms);
   }
   EXPECT_EQ(status, 1) << session.ScreenDump();
+  EXPECT_EQ(session.StderrText(), "*Break*\n");
   EXPECT_EQ(session.Received().find("Quibendorf"), session.Received().rfind("Quibendorf"))
       << "the title shows only on the normal screen after the end";
 }
