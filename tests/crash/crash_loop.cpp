@@ -75,7 +75,8 @@ bool CountMatches(const std::string& bytes) {
 int LeftoversIn(const TemporaryDrive& drive) {
   int count = 0;
   for (const std::string& name : drive.Names()) {
-    if (name.starts_with(".kelvor-") || name.ends_with(".$$$")) ++count;
+    if (!name.starts_with(".kelvor-") && !name.ends_with(".$$$")) continue;
+    ++count;
   }
   return count;
 }
@@ -84,8 +85,19 @@ struct Tally {
   int kills = 0;
   int torn = 0;
   int leftovers = 0;
+  // Leftovers still there after the next replacement in their directory.
+  int kept_leftovers = 0;
   int finished = 0;  // runs that were done before their kill came
 };
+
+// A replacement in the drive's root by a run that ends normally (INIT): it
+// removes what processes that are gone left there.
+void ReplaceOnceMore(const TemporaryDrive& drive) {
+  PtySession session(drive.Options({"INIT"}));
+  if (!session.WaitForText("Path to CNAMES.___ File? ")) return;
+  session.Type("C:\\PCB\\CNAMES\r");
+  session.WaitForExit(std::chrono::seconds(10));
+}
 
 // One write path: what the drive holds before, how the program is led to
 // the step that writes, the keys that start it, and the contents the file
@@ -265,6 +277,8 @@ void KillOnce(const WritePath& path, microseconds delay, Tally& tally) {
     tally.leftovers += left;
     std::fprintf(stderr, "%s: %d left after %lld us\n", path.name.c_str(), left,
                  static_cast<long long>(delay.count()));
+    ReplaceOnceMore(drive);
+    tally.kept_leftovers += LeftoversIn(drive);
   }
 }
 
@@ -324,7 +338,12 @@ int Run() {
   bool sound = true;
   for (std::size_t p = 0; p < paths.size(); ++p) {
     const WritePath& path = paths[p];
-    const std::optional<microseconds> took = Calibrate(path);
+    // The quickest of three runs: kills then fall inside the step rather
+    // than after it.
+    std::optional<microseconds> took = Calibrate(path);
+    for (int run = 0; run < 2 && took; ++run) {
+      if (const std::optional<microseconds> again = Calibrate(path)) took = std::min(*took, *again);
+    }
     if (!took) {
       std::printf("%s: the step did not complete\n", path.name.c_str());
       sound = false;
@@ -336,12 +355,15 @@ int Run() {
     std::uniform_int_distribution<long long> delay(0, took->count() * 11 / 10);
     Tally tally;
     for (int i = 0; i < share; ++i) KillOnce(path, microseconds(delay(random)), tally);
-    std::printf("%s: step %lld us, %d kills, %d torn, %d leftovers, %d after the end\n",
-                path.name.c_str(), static_cast<long long>(took->count()), tally.kills, tally.torn,
-                tally.leftovers, tally.finished);
+    std::printf(
+        "%s: step %lld us, %d kills, %d torn, %d leftovers (%d kept by the next replacement), "
+        "%d after the end\n",
+        path.name.c_str(), static_cast<long long>(took->count()), tally.kills, tally.torn,
+        tally.leftovers, tally.kept_leftovers, tally.finished);
     total.kills += tally.kills;
     total.torn += tally.torn;
     total.leftovers += tally.leftovers;
+    total.kept_leftovers += tally.kept_leftovers;
   }
   for (const WritePath& path : {paths[2], paths[3]}) {
     const bool full = FileSizeLimitIsADiskFull(path);
@@ -351,7 +373,11 @@ int Run() {
   }
   std::printf("crash loop: %d kills, %d torn, %d leftovers\n", total.kills, total.torn,
               total.leftovers);
-  return sound && total.torn == 0 && total.leftovers == 0 ? 0 : 1;
+  // A kill during the one call that names the new file (linkat, just before
+  // the rename) leaves it under a name that carries the process id; the next
+  // replacement in that directory removes it. Anything else left fails.
+  std::printf("crash loop: %d leftovers kept by the next replacement\n", total.kept_leftovers);
+  return sound && total.torn == 0 && total.kept_leftovers == 0 ? 0 : 1;
 }
 
 }  // namespace
