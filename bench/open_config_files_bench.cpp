@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "conference/add_paths.h"
@@ -42,13 +43,19 @@ void WriteBoard(TestMachine& machine) {
   machine.WriteFile("PCB/CNAMES", block);
 }
 
+// A fresh machine for each round (the chooser starts from a fresh
+// screen), its CATLOG.CFG a link to the one file made beforehand.
 void BM_EnterOnAConfigurationFileToTheFirstPage(benchmark::State& run) {
-  TestMachine machine;
-  WriteBoard(machine);
-  WriteConfigOfSize(machine.HostPath("CATLOG.CFG"), static_cast<std::size_t>(run.range(0)));
-  Program& program = machine.program();
+  const std::filesystem::path made = MakeTemporaryDirectory();
+  WriteConfigOfSize(made / "CATLOG.CFG", static_cast<std::size_t>(run.range(0)));
   for (auto _ : run) {
-    machine.terminal.Type("\r");  // Enter on CATLOG.CFG, the first file of C:\ .
+    run.PauseTiming();
+    auto machine = std::make_unique<TestMachine>();
+    WriteBoard(*machine);
+    std::filesystem::create_hard_link(made / "CATLOG.CFG", machine->HostPath("CATLOG.CFG"));
+    Program& program = machine->program();
+    machine->terminal.Type("\r");  // Enter on CATLOG.CFG, the first file of C:\ .
+    run.ResumeTiming();
     try {
       AddPaths(program);
       run.SkipWithError("the operation ended without waiting");
@@ -57,9 +64,10 @@ void BM_EnterOnAConfigurationFileToTheFirstPage(benchmark::State& run) {
       // The first conference page waits for its answer.
     }
     run.PauseTiming();
-    program.files.CloseAllFiles();
+    machine.reset();
     run.ResumeTiming();
   }
+  std::filesystem::remove_all(made);
 }
 BENCHMARK(BM_EnterOnAConfigurationFileToTheFirstPage)
     ->Arg(1024)
