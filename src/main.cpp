@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/drive_settings.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/process.h"
 #include "platform/terminal/curses_terminal.h"
@@ -37,14 +38,14 @@ int main(int argc, char** argv) {
   using namespace kelvor;
   const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> status = AnswerBeforeTerminal(command)) return *status;
+  const dos::DriveSettings drives = dos::DriveSettingsAtStart();  // warns before the screen opens
   std::string problem;
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal(problem);
   if (!terminal) {
     std::cerr << "kelvor: " << problem << '\n';
     return 1;
   }
-  dos::Dos dos(dos::RealHostFileSystem(), dos::DriveSettingsFromEnvironment(),
-               dos::HostWorkingDirectory());
+  dos::Dos dos(dos::RealHostFileSystem(), drives, dos::HostWorkingDirectory());
   dos::DosInterrupts interrupts(dos);
   Console console(*terminal);
   TextFiles files(dos);

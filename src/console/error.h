@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <stdexcept>
 #include <string_view>
+
+#include "console/source_location.h"
 
 namespace kelvor {
 

@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 
 #include "console/line_end.h"
+#include "console/source_location.h"
 
 namespace kelvor {
 

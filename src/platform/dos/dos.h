@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,12 +157,17 @@ class Dos {
   // dangling link or host special file for writing), TooManyOpenFiles,
   // SharingViolation, BadName, InvalidDrive, DriveNotReady.
   DosError Open(std::string_view name, OpenIntent intent, OpenedFile& out);
-  // A scratch file created exclusively in the directory of `target` (with
-  // the target's permission bits), for writing; the target must be a place
-  // the program could open for writing (errors as Open). CommitReplacement
-  // writes it to the disk (fsync), closes the handle and renames the scratch
-  // over the target; Close of an uncommitted replacement removes the
-  // scratch. For NUL and the other devices the device itself is opened.
+  // A new file in the directory of `target` (with the target's permission
+  // bits), for writing; the target must be a place the program could open
+  // for writing (errors as Open). The file has no name where the host allows
+  // that, so that nothing is left of it if the program dies; elsewhere it is
+  // a scratch file created exclusively under a name that holds the process
+  // id (".kelvor-<pid>-<8 hex digits>.$$$"), and the scratch files of that
+  // form that processes now gone left in the directory are removed first.
+  // Writes are held back in 64 KiB pieces. CommitReplacement writes it all
+  // to the disk (fsync), names it, renames it over the target and syncs the
+  // directory; Close of an uncommitted replacement drops it. For NUL and
+  // the other devices the device itself is opened.
   DosError OpenReplacement(std::string_view target, OpenedFile& out);
   DosError CommitReplacement(Handle handle);
 
@@ -211,11 +217,19 @@ class Dos {
   // read ahead.
   void Changed(const OpenHandle& writer);
   Handle AddHandle(std::unique_ptr<OpenHandle> handle);
+  // Writes out what a replacement holds back.
+  DosError WriteBehind(OpenHandle& open);
+  // A named scratch file for a replacement in `directory`; -errno on failure.
+  int CreateScratch(const std::string& directory, std::string& scratch);
+  // Removes the scratch files of processes that are gone from `directory`.
+  void RemoveLeftovers(const std::string& directory);
 
   HostFileSystem& host_;
   std::array<Drive, kDriveCount> drives_{};
   int current_drive_ = 2;
   std::vector<std::unique_ptr<OpenHandle>> handles_;
+  // Directories already rid of leftovers by this process.
+  std::set<std::string> swept_directories_;
 };
 
 }  // namespace kelvor::dos

@@ -36,17 +36,6 @@ std::string CanonicalRoot(HostFileSystem& host, const std::string& directory,
 
 }  // namespace
 
-DriveSettings DriveSettingsFromEnvironment() {
-  DriveSettings settings;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const std::string variable = std::string("KELVOR_DRIVE_") + letter;
-    if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0')
-      settings.mounts[letter] = value;
-  }
-  settings.mounts.emplace('C', "/");  // only when not set
-  return settings;
-}
-
 std::string HostWorkingDirectory() {
   std::unique_ptr<char, void (*)(void*)> directory(::getcwd(nullptr, 0), &std::free);
   return directory ? std::string(directory.get()) : std::string("/");

@@ -19,6 +19,7 @@ struct HostStatus {
   std::int64_t modified = 0;  // seconds since 1970
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::uint32_t owner = 0;  // user id
 };
 
 // Flags of HostFileSystem::Open, combined with |.
@@ -58,6 +59,22 @@ class HostFileSystem {
   virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
   // The absolute path with every symbolic link resolved.
   virtual int RealPath(const std::string& path, std::string& resolved) = 0;
+
+  // --- Replacements --------------------------------------------------------
+  // A new file without a name in `directory`, open for writing (O_TMPFILE),
+  // or -errno. A host that cannot make one answers -EOPNOTSUPP, and the
+  // caller makes a named scratch file instead.
+  virtual int OpenUnnamed(const std::string& directory, std::uint32_t mode);
+  // Gives a file from OpenUnnamed the name `path` (which must not exist).
+  virtual int LinkUnnamed(int fd, const std::string& path);
+  // Writes a directory's entries to the disk (after a rename in it).
+  virtual int SyncDirectory(const std::string& path);
+  // This process's id and user id, and whether a process of that id is
+  // still running (a scratch file named after a process that is gone is a
+  // leftover).
+  virtual int ProcessId();
+  virtual std::uint32_t UserId();
+  virtual bool ProcessRunning(int process_id);
 };
 
 // The machine's own file system (POSIX calls).

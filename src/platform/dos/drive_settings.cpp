@@ -1,0 +1,193 @@
+#include "platform/dos/drive_settings.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace kelvor::dos {
+namespace {
+
+constexpr int kWarningPauseMilliseconds = 2000;
+
+std::string DriveName(char letter) {
+  return std::string(1, letter) + ":";
+}
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+std::map<char, std::string> EnvironmentMounts() {
+  std::map<char, std::string> mounts;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string value = Variable((std::string("KELVOR_DRIVE_") + letter).c_str());
+    if (!value.empty()) mounts[letter] = value;
+  }
+  return mounts;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// "C: /srv/bbs" -> ('C', "/srv/bbs"); nothing for any other form.
+std::optional<std::pair<char, std::string>> MountLine(std::string_view line) {
+  if (line.size() < 3 || line[1] != ':') return std::nullopt;
+  const unsigned char letter = static_cast<unsigned char>(line[0]);
+  if (!std::isalpha(letter) || letter > 127) return std::nullopt;
+  const std::string_view directory = Trimmed(line.substr(2));
+  if (directory.empty()) return std::nullopt;
+  return std::pair(static_cast<char>(std::toupper(letter)), std::string(directory));
+}
+
+// $XDG_CONFIG_HOME/kelvor/drives, or ~/.config/kelvor/drives; "" when
+// neither can be named.
+std::string SettingsFileName(const std::string& home) {
+  const std::string config_home = Variable("XDG_CONFIG_HOME");
+  if (!config_home.empty() && config_home.front() == '/') return config_home + "/kelvor/drives";
+  if (home.empty()) return std::string();
+  return home + "/.config/kelvor/drives";
+}
+
+// The file's text; a file that is there and cannot be read is a warning.
+std::string SettingsFileText(const std::string& file_name, std::vector<std::string>& warnings) {
+  if (file_name.empty()) return std::string();
+  std::ifstream file(file_name, std::ios::binary);
+  if (!file) {
+    if (errno != ENOENT) warnings.push_back("kelvor: " + file_name + ": cannot be read; ignored");
+    return std::string();
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Waits for a key or the pause, whichever comes first, so that warnings are
+// read before the screen covers them. The key is dropped.
+void PauseAfterWarnings() {
+  if (::isatty(STDERR_FILENO) == 0) return;
+  if (::isatty(STDIN_FILENO) == 0) {
+    ::poll(nullptr, 0, kWarningPauseMilliseconds);
+    return;
+  }
+  termios saved{};
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, kWarningPauseMilliseconds) > 0) ::tcflush(STDIN_FILENO, TCIFLUSH);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+}  // namespace
+
+std::map<char, std::string> ParseDriveSettingsFile(std::string_view text,
+                                                   const std::string& file_name,
+                                                   std::vector<std::string>& warnings) {
+  std::map<char, std::string> mounts;
+  int line_number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = Trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++line_number;
+    if (line.empty() || line.front() == '#') continue;
+    if (const auto mount = MountLine(line)) {
+      mounts[mount->first] = mount->second;
+    } else {
+      warnings.push_back("kelvor: " + file_name + ":" + std::to_string(line_number) +
+                         ": not a drive setting such as \"C: /srv/bbs\"; ignored");
+    }
+  }
+  return mounts;
+}
+
+std::string ExpandHome(const std::string& path, const std::string& home) {
+  if (home.empty() || path.empty() || path.front() != '~') return path;
+  if (path.size() == 1 || path[1] == '/') return home + path.substr(1);
+  return path;  // ~user is not expanded
+}
+
+std::optional<std::string> MountProblem(HostFileSystem& host, const std::string& directory) {
+  if (directory.empty() || directory.front() != '/') return "not an absolute path";
+  HostStatus status;
+  if (const int result = host.Status(directory, status); result < 0) {
+    if (result == -ENOENT || result == -ENOTDIR) return "no such directory";
+    if (result == -EACCES) return "permission denied";
+    return "cannot be reached";
+  }
+  if (status.type != HostEntryType::Directory) return "not a directory";
+  return std::nullopt;
+}
+
+CheckedDrives CheckDriveSettings(HostFileSystem& host, const DriveSources& sources) {
+  CheckedDrives checked;
+  std::map<char, std::string> wanted =
+      ParseDriveSettingsFile(sources.file_text, sources.file_name, checked.warnings);
+  for (const auto& [letter, directory] : sources.environment) wanted[letter] = directory;
+  for (const auto& [letter, given] : wanted) {
+    const std::string directory = ExpandHome(given, sources.home);
+    if (const auto problem = MountProblem(host, directory)) {
+      checked.warnings.push_back("kelvor: drive " + DriveName(letter) + " " + given + ": " +
+                                 *problem + "; not mounted");
+    } else {
+      checked.settings.mounts[letter] = directory;
+    }
+  }
+  checked.settings.mounts.emplace('C', "/");  // only when no good C: is set
+  return checked;
+}
+
+std::optional<std::string> HiddenDrivesWarning(const Dos& dos) {
+  int gap = 0;
+  while (gap < kDriveCount && dos.DriveValid(gap)) ++gap;
+  std::string hidden;
+  for (int drive = gap + 1; drive < kDriveCount; ++drive) {
+    if (!dos.DriveValid(drive)) continue;
+    hidden += " " + DriveName(static_cast<char>('A' + drive));
+  }
+  if (hidden.empty()) return std::nullopt;
+  return "kelvor: no drive " + DriveName(static_cast<char>('A' + gap)) +
+         ", so the file chooser never offers" + hidden;
+}
+
+DriveSettings DriveSettingsFromEnvironment() {
+  DriveSettings settings{EnvironmentMounts()};
+  settings.mounts.emplace('C', "/");  // only when not set
+  return settings;
+}
+
+DriveSettings DriveSettingsAtStart() {
+  HostFileSystem& host = RealHostFileSystem();
+  DriveSources sources;
+  sources.environment = EnvironmentMounts();
+  sources.home = Variable("HOME");
+  std::vector<std::string> warnings;
+  sources.file_name = SettingsFileName(sources.home);
+  sources.file_text = SettingsFileText(sources.file_name, warnings);
+
+  CheckedDrives checked = CheckDriveSettings(host, sources);
+  warnings.insert(warnings.end(), checked.warnings.begin(), checked.warnings.end());
+  const Dos trial(host, checked.settings, HostWorkingDirectory());
+  if (const auto hidden = HiddenDrivesWarning(trial)) warnings.push_back(*hidden);
+
+  for (const std::string& warning : warnings) std::cerr << warning << '\n';
+  if (!warnings.empty()) PauseAfterWarnings();
+  return checked.settings;
+}
+
+}  // namespace kelvor::dos

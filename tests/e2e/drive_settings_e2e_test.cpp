@@ -1,0 +1,43 @@
+// Drive settings that cannot be used are named on stderr before the screen
+// opens; on a terminal they stay until a key (or a short pause) moves on.
+#include "e2e/shell_fixture.h"
+
+namespace kelvor::e2e {
+namespace {
+
+const std::string kMissingDrive = "kelvor: drive D: /nonexistent: no such directory; not mounted";
+const std::string kHiddenDrive = "kelvor: no drive D:, so the file chooser never offers E:";
+
+class DriveWarnings : public ShellTest {
+ protected:
+  RunOptions BadDrives() const {
+    RunOptions options = Options();
+    options.env["KELVOR_DRIVE_D"] = "/nonexistent";
+    options.env["KELVOR_DRIVE_E"] = directory_.string();
+    return options;
+  }
+};
+
+TEST_F(DriveWarnings, StayOnTheTerminalUntilAKey) {
+  PtySession& session = Start(BadDrives());
+  ASSERT_TRUE(session.WaitForText(kMissingDrive)) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(kHiddenDrive)) << session.ScreenDump();
+  session.Type("x");  // taken by the pause, not by the title screen
+  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitFor([&] { return session.RowText(15).find("Enter Selection: ") == 22; }))
+      << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(DriveWarnings, GoToAStderrPipeWithoutAPause) {
+  RunOptions options = BadDrives();
+  options.stderr_to_pipe = true;
+  PtySession& session = Start(options);
+  EXPECT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
+  EXPECT_EQ(session.StderrText(), kMissingDrive + "\n" + kHiddenDrive + "\n");
+}
+
+}  // namespace
+}  // namespace kelvor::e2e
