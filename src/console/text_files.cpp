@@ -350,6 +350,11 @@ void TextFiles::DeleteFiles(std::string_view name, std::source_location step) {
   });
 }
 
+bool TextFiles::NamesDevice(std::string_view name) const {
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  return resolved.error == dos::DosError::None && dos::IsDevice(resolved.kind);
+}
+
 void TextFiles::DeleteOne(dos::DosError error) {
   if (error == dos::DosError::None) return;
   if (error == dos::DosError::FileNotFound || error == dos::DosError::PathNotFound)

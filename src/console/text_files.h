@@ -61,6 +61,10 @@ class TextFiles {
                        std::source_location step = std::source_location::current());
   void CommitReplacement(int number, std::source_location step = std::source_location::current());
 
+  // Whether the name is one of the DOS devices (NUL, CON, AUX, PRN, LPT1-3,
+  // COM1-4, with any extension).
+  bool NamesDevice(std::string_view name) const;
+
   // Closes every open file, writing out what is buffered; scratch files of
   // replacements not committed are deleted. Used by every end of the program.
   void CloseAllFiles(std::source_location step = std::source_location::current());
