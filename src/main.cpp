@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   const ProgramOutcome outcome = RunProgram(program, command.text);
   terminal->Restore();
   if (!outcome.report_line.empty()) std::cerr << outcome.report_line << '\n';
+  if (!outcome.cause_line.empty()) std::cerr << outcome.cause_line << '\n';
   if (outcome.signal != 0) EndBySignal(outcome.signal);
   return outcome.exit_status;
 }

@@ -28,15 +28,39 @@ constexpr std::uint32_t kAppendLookBack = 128;
 
 // An error raised inside the text files is reported at the step of the
 // program that called them: the report's address then names the operation's
-// own line, not this file's.
-template <typename Body>
-auto AtStep(const std::source_location& step, Body&& body) -> decltype(body()) {
+// own line, not this file's. It carries what was being done to which file,
+// as the innermost operation that knew it described it.
+template <typename Describe, typename Body>
+auto AtStep(const std::source_location& step, Describe&& describe, Body&& body)
+    -> decltype(body()) {
   try {
     return body();
   } catch (const ProgramError& failure) {
-    throw ProgramError(failure.Number(), step);
+    FileCause cause =
+        failure.Cause().operation != FileOperation::None ? failure.Cause() : describe();
+    throw ProgramError(failure.Number(), step, std::move(cause));
   }
 }
+
+template <typename Body>
+auto AtStep(const std::source_location& step, Body&& body) -> decltype(body()) {
+  return AtStep(
+      step, [] { return FileCause{}; }, std::forward<Body>(body));
+}
+
+FileOperation OpeningFor(FileMode mode) {
+  switch (mode) {
+    case FileMode::ForInput:
+      return FileOperation::OpenForReading;
+    case FileMode::ForOutput:
+      return FileOperation::OpenForWriting;
+    case FileMode::ForAppend:
+      break;
+  }
+  return FileOperation::OpenForAppending;
+}
+
+using Op = FileOperation;
 
 // The last part of a name (after its drive and directories).
 std::string_view LastPart(std::string_view name) {
@@ -79,8 +103,11 @@ void ClosingOnDiskFull(dos::Dos& dos, std::unique_ptr<Record>& file, Step step) 
     step(*file);
   } catch (const ProgramError& failure) {
     if (failure.Number() == error::kDiskFull) {
+      // The cause is told while the file is still known.
+      FileCause cause{FileOperation::Write, file->FullName(), file->HostPath()};
       dos.Close(file->Handle());
       file.reset();
+      throw ProgramError(failure.Number(), failure.Where(), std::move(cause));
     }
     throw;
   }
@@ -104,6 +131,17 @@ short IntegerFieldNumber(std::string_view field) {
 }  // namespace text_reading
 
 TextFiles::TextFiles(dos::Dos& dos) : dos_(dos) {}
+
+FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name) const {
+  if (name.empty()) return FileCause{operation, "", "", false};
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  return FileCause{operation, std::string(name), resolved.host_path, dos::IsDevice(resolved.kind)};
+}
+
+FileCause TextFiles::NumberedCause(FileOperation operation, int number) const {
+  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return FileCause{};
+  return FileCause{operation, files_[number]->FullName(), files_[number]->HostPath()};
+}
 
 TextFiles::~TextFiles() {
   try {
@@ -145,7 +183,7 @@ void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) cons
 
 void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
                          std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(OpeningFor(mode), name), [&]() -> void {
     CheckOpen(number, name, mode);
     const dos::OpenIntent intent = mode == FileMode::ForInput ? dos::OpenIntent::ReadExisting
                                    : mode == FileMode::ForOutput
@@ -168,7 +206,7 @@ void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
 }
 
 void TextFiles::OpenReplacement(int number, std::string_view target, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::OpenForWriting, target), [&]() -> void {
     CheckOpen(number, target, FileMode::ForOutput);
     dos::OpenedFile opened;
     if (const dos::DosError error = dos_.OpenReplacement(target, opened);
@@ -181,17 +219,19 @@ void TextFiles::OpenReplacement(int number, std::string_view target, std::source
 }
 
 void TextFiles::CommitReplacement(int number, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Write, number), [&]() -> void {
     OpenFileRecord& record = Record(number);
     if (!record.IsReplacement()) {
       CloseFile(number);
       return;
     }
     const dos::Handle handle = record.Handle();
+    FileCause cause = NumberedCause(Op::Write, number);
     FlushOrClose(number);
     files_[number].reset();
     if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None)
-      Raise(error);
+      throw ProgramError(dos::ErrorNumberOf(error), std::source_location::current(),
+                         std::move(cause));
   });
 }
 
@@ -201,15 +241,16 @@ void TextFiles::FlushOrClose(int number) {
   OpenFileRecord& record = *files_[number];
   try {
     record.Flush();
-  } catch (const ProgramError&) {
+  } catch (const ProgramError& failure) {
+    FileCause cause = NumberedCause(Op::Write, number);
     dos_.Close(record.Handle());
     files_[number].reset();
-    throw;
+    throw ProgramError(failure.Number(), failure.Where(), std::move(cause));
   }
 }
 
 void TextFiles::CloseFile(int number, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Close, number), [&]() -> void {
     if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return;
     OpenFileRecord& record = *files_[number];
     // An uncommitted replacement is dropped, not written.
@@ -236,7 +277,7 @@ void TextFiles::CloseAllFiles(std::source_location step) {
 
 void TextFiles::WriteText(int number, std::string_view text, LineEnd line_end,
                           std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Write, number), [&]() -> void {
     WritableRecord(number);  // raises unless the number is open for writing
     ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
       record.Put(text);
@@ -246,7 +287,7 @@ void TextFiles::WriteText(int number, std::string_view text, LineEnd line_end,
 }
 
 void TextFiles::WriteInteger(int number, int value, LineEnd line_end, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Write, number), [&]() -> void {
     const long long magnitude = std::llabs(static_cast<long long>(value));
     std::string text = value < 0 ? "-" : " ";
     text += std::to_string(magnitude);
@@ -256,17 +297,19 @@ void TextFiles::WriteInteger(int number, int value, LineEnd line_end, std::sourc
 }
 
 std::string TextFiles::ReadLine(int number, std::source_location step) {
-  return AtStep(
-      step, [&]() -> std::string { return text_reading::ReadLineFrom(ReadableRecord(number)); });
+  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+    return text_reading::ReadLineFrom(ReadableRecord(number));
+  });
 }
 
 std::string TextFiles::ReadField(int number, std::source_location step) {
-  return AtStep(
-      step, [&]() -> std::string { return text_reading::ReadFieldFrom(ReadableRecord(number)); });
+  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+    return text_reading::ReadFieldFrom(ReadableRecord(number));
+  });
 }
 
 short TextFiles::ReadIntegerField(int number, std::source_location step) {
-  return AtStep(step, [&]() -> short {
+  return AtStep(step, Describing(Op::Read, number), [&]() -> short {
     const std::string field = text_reading::ReadIntegerFieldTextFrom(ReadableRecord(number));
     return text_reading::IntegerFieldNumber(field);
   });
@@ -282,7 +325,7 @@ short TextFiles::IntegerFieldValue(std::string_view text, std::source_location s
 }
 
 std::string TextFiles::ReadChars(int number, int count, std::source_location step) {
-  return AtStep(step, [&]() -> std::string {
+  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
     OpenFileRecord& record = ReadableRecord(number);
     if (count < 0) RaiseError(error::kIllegalFunctionCall);
     std::string out;
@@ -302,7 +345,7 @@ std::string TextFiles::ReadChars(int number, int count, std::source_location ste
 }
 
 short TextFiles::AtEndOfFile(int number, std::source_location step) {
-  return AtStep(step, [&]() -> short {
+  return AtStep(step, Describing(Op::Read, number), [&]() -> short {
     OpenFileRecord& record = Record(number);
     if (record.Mode() != FileMode::ForInput) RaiseError(error::kBadFileMode);
     return record.Peek() < 0 ? -1 : 0;
@@ -310,7 +353,7 @@ short TextFiles::AtEndOfFile(int number, std::source_location step) {
 }
 
 void TextFiles::SetFilePosition(int number, std::int32_t position, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Position, number), [&]() -> void {
     Record(number);  // raises unless the number is open
     if (position < 1) RaiseError(error::kBadRecordNumber);
     ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
@@ -326,7 +369,7 @@ bool TextFiles::IsOpen(const std::string& full_name, const std::string& host_pat
 }
 
 void TextFiles::DeleteFiles(std::string_view name, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Delete, name), [&]() -> void {
     if (name.empty()) RaiseError(error::kFileNotFound);
     const std::string_view last = LastPart(name);
     if (!dos::HasWildcard(last)) {
@@ -363,7 +406,7 @@ void TextFiles::DeleteOne(dos::DosError error) {
 }
 
 void TextFiles::ChangeDirectory(std::string_view path, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::ChangeDirectory, path), [&]() -> void {
     const dos::DosError error = dos_.ChangeDirectory(path);
     if (error == dos::DosError::None) return;
     RaiseError(error == dos::DosError::AccessDenied ? error::kPathFileAccessError

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/error.h"
 #include "console/line_end.h"
 #include "console/source_location.h"
 
@@ -80,6 +81,16 @@ class TextFiles {
   OpenFileRecord& ReadableRecord(int number);
   OpenFileRecord& WritableRecord(int number);
   void CheckOpen(int number, std::string_view name, FileMode mode) const;
+  // What a failing operation did to which file, for the error's cause;
+  // Describing gives it to be made only when the operation fails.
+  FileCause NamedCause(FileOperation operation, std::string_view name) const;
+  FileCause NumberedCause(FileOperation operation, int number) const;
+  auto Describing(FileOperation operation, std::string_view name) const {
+    return [this, operation, name] { return NamedCause(operation, name); };
+  }
+  auto Describing(FileOperation operation, int number) const {
+    return [this, operation, number] { return NumberedCause(operation, number); };
+  }
   void FlushOrClose(int number);
   bool IsOpen(const std::string& full_name, const std::string& host_path) const;
   // Raises the error of one file's deletion.

@@ -112,6 +112,78 @@ INSTANTIATE_TEST_SUITE_P(
                     "argument 2: byte E9h at position 4 is not UTF-8"}),
     LabelledCaseName());
 
+// --- The error report on stderr ----------------------------------------------
+
+struct Step {
+  std::string wait_for;  // a text on the screen
+  std::string keys;      // typed once it is there
+};
+
+struct ReportCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::vector<Step> steps;
+  std::string message;  // the report line begins with it
+  std::string cause;    // the second line, with <DRIVE> for drive C:'s host directory
+};
+
+class ReportOnStderr : public ::testing::TestWithParam<ReportCase> {};
+
+// The report line is repeated on stderr, followed by the file that failed,
+// the operation and a hint; the screen keeps the report line alone.
+TEST_P(ReportOnStderr, NamesTheFileAndGivesAHint) {
+  const ReportCase& c = GetParam();
+  TemporaryDrive drive;
+  drive.Write("CATLOG.CFG", "old\r\n");
+  RunOptions options = drive.Options(c.args);
+  options.stderr_to_pipe = true;
+  PtySession session(options);
+  for (const Step& step : c.steps) {
+    ASSERT_TRUE(session.WaitForText(step.wait_for)) << step.wait_for << session.ScreenDump();
+    session.Type(step.keys);
+  }
+  ASSERT_TRUE(session.WaitForText(c.message + " in line 0 of module KELVOR   at address "))
+      << session.ScreenDump();
+  EXPECT_EQ(session.ScreenDump().find("kelvor:"), std::string::npos) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+  std::string cause = c.cause;
+  if (const std::size_t at = cause.find("<DRIVE>"); at != std::string::npos)
+    cause.replace(at, 7, drive.Path().string());
+  const std::string stderr_text = session.StderrText();
+  const std::size_t first_end = stderr_text.find('\n');
+  ASSERT_NE(first_end, std::string::npos) << stderr_text;
+  EXPECT_EQ(stderr_text.rfind(c.message + " in line 0 of module KELVOR   at address ", 0), 0u)
+      << stderr_text;
+  EXPECT_EQ(stderr_text.substr(first_end + 1), cause + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportOnStderr,
+    ::testing::Values(
+        ReportCase{
+            "add paths without KELVOR.DAT",
+            {},
+            {{"Torvi Software Design", " "}, {"Enter Selection:", "3"}, {"CATLOG.CFG", "\r"}},
+            "File not found",
+            "kelvor: <DRIVE>/KELVOR.DAT: not found (open for reading); run \"kelvor "
+            "INIT\" in this directory first"},
+        ReportCase{
+            "a device as the configuration",
+            {"con"},
+            {{"Torvi Software Design", " "}, {"Enter Selection:", "1"}, {"continue? ", "y\r"}},
+            "File not found",
+            "kelvor: CON: not found (delete); CON, NUL, AUX, PRN, LPT1-LPT3 and COM1-COM4 "
+            "are DOS devices, not files: choose another name"},
+        ReportCase{
+            "a directory on the way missing",
+            {"nodir/new.cfg"},
+            {{"Torvi Software Design", " "}, {"Enter Selection:", "1"}, {"continue? ", "\r"}},
+            "Path not found",
+            "kelvor: NODIR/NEW.CFG: a directory on the way does not exist (open for "
+            "writing); check the path, and the drive settings (KELVOR_DRIVE_<L>) that DOS "
+            "paths go through"}),
+    LabelledCaseName());
+
 // --- A locale with a decimal comma ------------------------------------------
 
 // A German locale of our own, made with localedef into a directory the
