@@ -16,6 +16,7 @@
 
 #include "platform/dos/dos_error.h"
 #include "platform/dos/host_file_system.h"
+#include "platform/dos/host_paths.h"
 
 namespace kelvor::dos {
 
@@ -53,6 +54,18 @@ struct DirectoryEntry {
   // The entry on the host. Short names that are aliases change as names
   // come and go in the directory; this does not.
   std::string host_path;
+};
+
+// A find-first listing walked entry by entry: an entry's attributes, size
+// and time are looked up only when it is handed out.
+struct FindCursor {
+  std::shared_ptr<const DirectoryListing> listing;
+  std::string directory;  // host path
+  std::string prefix;     // "C:\\DIR\\": what the full names begin with
+  std::string wanted;     // the last part of the pattern
+  std::uint8_t attribute_mask = 0;
+  int dots = 0;          // "." and ".." still to come: 2, 1 or 0
+  std::size_t next = 0;  // the listing's next entry to look at
 };
 
 enum class EntryKind {
@@ -150,6 +163,15 @@ class Dos {
   // matches; PathNotFound, BadName, InvalidDrive, DriveNotReady.
   DosError FindMatching(std::string_view pattern, std::uint8_t attribute_mask,
                         std::vector<DirectoryEntry>& out) const;
+  // The same one entry at a time: FindFirstEntry starts the walk (errors as
+  // FindMatching, but None even when nothing will match), FindNextEntry
+  // gives the next matching entry, false at the end.
+  DosError FindFirstEntry(std::string_view pattern, std::uint8_t attribute_mask,
+                          FindCursor& cursor) const;
+  bool FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const;
+  // The program changed the entries of the host directory that holds
+  // `host_path`: its kept listing goes.
+  void EntriesChanged(const std::string& host_path) const;
 
   // --- Files ---------------------------------------------------------------
   // FileNotFound (ReadExisting of a missing file, a dangling link),
@@ -225,6 +247,7 @@ class Dos {
   void RemoveLeftovers(const std::string& directory);
 
   HostFileSystem& host_;
+  mutable ListingCache listings_;
   std::array<Drive, kDriveCount> drives_{};
   int current_drive_ = 2;
   std::vector<std::unique_ptr<OpenHandle>> handles_;

@@ -128,6 +128,7 @@ DosError Dos::Open(std::string_view name, OpenIntent intent, OpenedFile& out) {
     if (creating) flags |= host_open::kCreate | host_open::kExclusive;
     const int fd = host_.Open(resolved.host_path, flags, 0666);
     if (fd < 0) return OpenFailure(-fd, creating);
+    if (creating) EntriesChanged(resolved.host_path);
     handle->fd = fd;
     handle->kind = EntryKind::File;
     HostStatus status;
@@ -206,6 +207,7 @@ int Dos::CreateScratch(const std::string& directory, std::string& scratch) {
         host_.Open(scratch, host_open::kWrite | host_open::kCreate | host_open::kExclusive, 0666);
     if (fd != -EEXIST) {
       if (fd < 0) scratch.clear();
+      if (fd >= 0) EntriesChanged(scratch);
       return fd;
     }
   }
@@ -288,6 +290,7 @@ DosError Dos::CommitReplacement(Handle handle) {
     host_.Remove(scratch);
     return FromErrno(-result);
   }
+  EntriesChanged(target);
   // The new content is in place; a directory that cannot be synced still
   // holds it.
   host_.SyncDirectory(directory);
@@ -445,7 +448,9 @@ DosError Dos::DeleteHostFile(EntryKind kind, const std::string& host_path) {
       return DosError::FileNotFound;
   }
   if (ReadOnly(host_path)) return DosError::AccessDenied;
-  if (const int result = host_.Remove(host_path); result < 0) {
+  const int removed = host_.Remove(host_path);
+  if (removed == 0) EntriesChanged(host_path);
+  if (const int result = removed; result < 0) {
     const DosError error = FromErrno(-result);
     return error == DosError::FileNotFound || error == DosError::PathNotFound
                ? error

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "platform/interruption.h"
@@ -165,6 +166,62 @@ class PosixFileSystem : public HostFileSystem {
     ::close(fd);
     return result;
   }
+  int ListDirectoryKinds(const std::string& path, std::vector<HostListedName>& entries) override {
+    entries.clear();
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), &::closedir);
+    if (!directory) return -errno;
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory.get())) {
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+        errno = 0;
+        continue;
+      }
+      entries.push_back({name, KindOf(entry->d_type)});
+      errno = 0;
+    }
+    return errno != 0 ? -errno : 0;
+  }
+  int CanEnterDirectory(const std::string& path) override {
+    // Entering needs search permission as well as reading.
+    if (::access(path.c_str(), X_OK) < 0) return -errno;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -errno;
+    ::close(fd);
+    return 0;
+  }
+  int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp) override {
+    struct stat host {};
+    if (::stat(path.c_str(), &host) < 0) return -errno;
+    if (!S_ISDIR(host.st_mode)) return -ENOTDIR;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    stamp.device = static_cast<std::uint64_t>(host.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(host.st_ino);
+    stamp.changed = Nanoseconds(host.st_ctim);
+    stamp.now = Nanoseconds(now);
+    return 0;
+  }
+
+ private:
+  static HostListedKind KindOf(unsigned char type) {
+    switch (type) {
+      case DT_REG:
+        return HostListedKind::Regular;
+      case DT_DIR:
+        return HostListedKind::Directory;
+      case DT_LNK:
+        return HostListedKind::SymbolicLink;
+      case DT_UNKNOWN:
+        return HostListedKind::Unknown;
+      default:
+        return HostListedKind::Other;
+    }
+  }
+  static std::int64_t Nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 +
+           static_cast<std::int64_t>(time.tv_nsec);
+  }
 };
 
 }  // namespace
@@ -192,6 +249,26 @@ std::uint32_t HostFileSystem::UserId() {
 bool HostFileSystem::ProcessRunning(int process_id) {
   // EPERM: it runs, under another user.
   return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
+}
+
+int HostFileSystem::ListDirectoryKinds(const std::string& path,
+                                       std::vector<HostListedName>& entries) {
+  entries.clear();
+  std::vector<std::string> names;
+  const int result = ListDirectory(path, names);
+  if (result < 0) return result;
+  entries.reserve(names.size());
+  for (std::string& name : names) entries.push_back({std::move(name), HostListedKind::Unknown});
+  return 0;
+}
+
+int HostFileSystem::CanEnterDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  return ListDirectory(path, names);
+}
+
+int HostFileSystem::DirectoryStamp(const std::string&, HostDirectoryStamp&) {
+  return -ENOSYS;
 }
 
 HostFileSystem& RealHostFileSystem() {

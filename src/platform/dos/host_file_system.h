@@ -22,6 +22,24 @@ struct HostStatus {
   std::uint32_t owner = 0;  // user id
 };
 
+// An entry's kind as a directory listing tells it, without a status call;
+// Unknown where the file system does not say.
+enum class HostListedKind : std::uint8_t { Unknown, Regular, Directory, SymbolicLink, Other };
+
+struct HostListedName {
+  std::string name;
+  HostListedKind kind = HostListedKind::Unknown;
+};
+
+// Which directory this is and when its entries last changed, with the clock
+// at the moment of asking (both in nanoseconds since 1970).
+struct HostDirectoryStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t changed = 0;
+  std::int64_t now = 0;
+};
+
 // Flags of HostFileSystem::Open, combined with |.
 namespace host_open {
 inline constexpr unsigned kRead = 0x01;
@@ -75,6 +93,17 @@ class HostFileSystem {
   virtual int ProcessId();
   virtual std::uint32_t UserId();
   virtual bool ProcessRunning(int process_id);
+
+  // --- Directories ---------------------------------------------------------
+  // The names in a directory with their kinds, "." and ".." left out, in no
+  // particular order. By default the plain listing with every kind Unknown.
+  virtual int ListDirectoryKinds(const std::string& path, std::vector<HostListedName>& entries);
+  // Whether a directory may be entered and read (0) or not (-errno). By
+  // default: whether it can be listed.
+  virtual int CanEnterDirectory(const std::string& path);
+  // Follows symbolic links. -ENOSYS by default: a file system that cannot
+  // tell when a directory changed gets its listings made afresh every time.
+  virtual int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp);
 };
 
 // The machine's own file system (POSIX calls).
