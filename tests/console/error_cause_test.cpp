@@ -68,9 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
             "other file missing", nullptr,
             [](TextFiles& files) { files.OpenFile(2, "C:\\PCB\\CNAMES", FileMode::ForInput); },
             error::kPathNotFound,
-            "kelvor: C:\\PCB\\CNAMES: a directory on the way does not exist (open for "
+            "kelvor: <C>/PCB/CNAMES: a directory on the way does not exist (open for "
             "reading); check the path, and the drive settings (KELVOR_DRIVE_<L>) that DOS "
             "paths go through"},
+        CauseCase{"missing directory below the current one",
+                  [](TestMachine& machine) {
+                    machine.MakeDirectory("LISTS");
+                    machine.files.ChangeDirectory("LISTS");
+                  },
+                  [](TextFiles& files) { files.OpenFile(1, "NODIR\\X.CFG", FileMode::ForOutput); },
+                  error::kPathNotFound,
+                  "kelvor: <C>/LISTS/NODIR/X.CFG: a directory on the way does not exist (open for "
+                  "writing); check the path, and the drive settings (KELVOR_DRIVE_<L>) that DOS "
+                  "paths go through"},
         CauseCase{"read-only file",
                   [](TestMachine& machine) {
                     machine.WriteFile("RO.CFG", "x");

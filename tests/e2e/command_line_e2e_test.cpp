@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"nodir/new.cfg"},
             {{"Torvi Software Design", " "}, {"Enter Selection:", "1"}, {"continue? ", "\r"}},
             "Path not found",
-            "kelvor: NODIR/NEW.CFG: a directory on the way does not exist (open for "
+            "kelvor: <DRIVE>/NODIR/NEW.CFG: a directory on the way does not exist (open for "
             "writing); check the path, and the drive settings (KELVOR_DRIVE_<L>) that DOS "
             "paths go through"}),
     LabelledCaseName());
