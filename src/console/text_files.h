@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/error.h"
 #include "console/line_end.h"
 #include "console/source_location.h"
 
@@ -72,6 +73,10 @@ class TextFiles {
   bool EndsInsideALine(int number, std::source_location step = std::source_location::current());
   void CommitReplacement(int number, std::source_location step = std::source_location::current());
 
+  // Whether the name is one of the DOS devices (NUL, CON, AUX, PRN, LPT1-3,
+  // COM1-4, with any extension).
+  bool NamesDevice(std::string_view name) const;
+
   // Closes every open file, writing out what is buffered; scratch files of
   // replacements not committed are deleted. Used by every end of the program.
   void CloseAllFiles(std::source_location step = std::source_location::current());
@@ -87,6 +92,16 @@ class TextFiles {
   OpenFileRecord& ReadableRecord(int number);
   OpenFileRecord& WritableRecord(int number);
   void CheckOpen(int number, std::string_view name, FileMode mode) const;
+  // What a failing operation did to which file, for the error's cause;
+  // Describing gives it to be made only when the operation fails.
+  FileCause NamedCause(FileOperation operation, std::string_view name) const;
+  FileCause NumberedCause(FileOperation operation, int number) const;
+  auto Describing(FileOperation operation, std::string_view name) const {
+    return [this, operation, name] { return NamedCause(operation, name); };
+  }
+  auto Describing(FileOperation operation, int number) const {
+    return [this, operation, number] { return NumberedCause(operation, number); };
+  }
   void FlushOrClose(int number);
   bool IsOpen(const std::string& full_name, const std::string& host_path) const;
   // Open under a number for writing or appending (a replacement of it
