@@ -134,6 +134,7 @@ TEST_P(ScreenAfterTheEndTest, StaysOnTheNormalScreenWithThePromptBelowIt) {
   std::ofstream(directory_ / "CATLOG.CFG") << "";
   RunOptions options = Options();
   options.args = end.args;
+  options.stderr_to_pipe = true;  // the normal screen holds only what the program left
   PtySession& session = Start(options);
   for (const EndStep& step : end.steps) {
     ASSERT_TRUE(session.WaitForText(step.wait_for)) << session.ScreenDump();
@@ -151,8 +152,10 @@ TEST_P(ScreenAfterTheEndTest, StaysOnTheNormalScreenWithThePromptBelowIt) {
   EXPECT_FALSE(RowBlank(session, end.prompt_row - 1) && RowBlank(session, end.prompt_row - 2))
       << "no blank rows printed below the picture\n"
       << session.ScreenDump();
+  const std::string errors = session.StderrText();
+  EXPECT_EQ(errors.empty(), !end.hit_any_key) << errors;
   if (end.hit_any_key) {
-    EXPECT_EQ(session.RowText(end.prompt_row - 1).find("File not found in line 0"), 0u);
+    EXPECT_EQ(errors.find("File not found in line 0"), 0u) << errors;
   }
   for (int row = end.prompt_row; row <= 25; ++row) {
     EXPECT_TRUE(RowBlank(session, row)) << "row " << row << "\n" << session.ScreenDump();
@@ -183,10 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                               true,
                               1,
                               // The report went with the chooser's page; the
-                              // start-up page stays, and stderr's copy of the
-                              // report comes below it.
+                              // start-up page stays.
                               {13, 29, "Exit to Dos", 11},
-                              19}),
+                              18}),
     LabelledCaseName{});
 
 TEST_F(ShellTest, ASignalEndLeavesNoScreenBehind) {
