@@ -52,14 +52,14 @@ class TextFiles {
   void ChangeDirectory(std::string_view path,
                        std::source_location step = std::source_location::current());
 
-  // A file replaced whole: the number is opened for writing on a scratch file
-  // created exclusively in the target's own directory. CommitReplacement
-  // flushes it, closes it and renames it over the target (keeping the
-  // target's permission bits). Until then the target is untouched; closing
-  // the number any other way (CloseFile, CloseAllFiles) deletes the scratch
-  // file and leaves the target as it was.
-  // The target may be open for reading meanwhile (it is read to make the
-  // new content); open for writing it is "File already open".
+  // A file replaced whole: the number is opened for writing on a new file in
+  // the target's own directory (unnamed where the host allows, else a
+  // scratch file created exclusively). CommitReplacement flushes it, syncs
+  // it and renames it over the target (keeping the target's permission
+  // bits). Until then the target is untouched; closing the number any other
+  // way (CloseFile, CloseAllFiles) drops the new file and leaves the target
+  // as it was. The target may be open for reading meanwhile (it is read to
+  // make the new content); open for writing it is "File already open".
   void OpenReplacement(int number, std::string_view target,
                        std::source_location step = std::source_location::current());
   // Appending through a replacement: it starts as a copy of the target up

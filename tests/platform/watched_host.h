@@ -70,11 +70,11 @@ class WatchedHost : public dos::HostFileSystem {
   int RealPath(const std::string& path, std::string& resolved) override {
     return real_.RealPath(path, resolved);
   }
-  int ListDirectoryKinds(const std::string& path,
-                         std::vector<dos::HostListedName>& entries) override {
+  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
+                         std::vector<dos::HostListedKind>& kinds) override {
     ++counts_[kListing];
     ++listings_of_[path];
-    return real_.ListDirectoryKinds(path, entries);
+    return real_.ListDirectoryKinds(path, names, kinds);
   }
   int CanEnterDirectory(const std::string& path) override {
     ++counts_[kEnterCheck];

@@ -34,38 +34,37 @@ std::string JoinHostPath(std::string_view root, const std::vector<std::string>& 
   return path.empty() ? "/" : path;
 }
 
-namespace {
-
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Byte order of the names in capitals.
-int CompareCapitals(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(Capital(a[i]));
-    const auto y = static_cast<unsigned char>(Capital(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-}  // namespace
-
 int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing) {
   listing = DirectoryListing{};
-  std::vector<HostListedName> entries;
-  const int result = host.ListDirectoryKinds(directory, entries);
-  if (result < 0) return result;
-  std::sort(entries.begin(), entries.end(),
-            [](const HostListedName& a, const HostListedName& b) { return a.name < b.name; });
-  listing.names.reserve(entries.size());
-  listing.kinds.reserve(entries.size());
-  for (HostListedName& entry : entries) {
-    listing.names.push_back(std::move(entry.name));
-    listing.kinds.push_back(entry.kind);
+  const int result = host.ListDirectoryKinds(directory, listing.names, listing.kinds);
+  if (result < 0) {
+    listing = DirectoryListing{};
+    return result;
   }
+  // Sorted through a permutation, so the names are never held twice.
+  const std::size_t count = listing.names.size();
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return listing.names[a] < listing.names[b]; });
+  // Slot i takes the entry at order[i], cycle by cycle.
+  for (std::size_t start = 0; start < count; ++start) {
+    if (order[start] == start) continue;
+    std::string name = std::move(listing.names[start]);
+    const HostListedKind kind = listing.kinds[start];
+    std::size_t at = start;
+    while (order[at] != start) {
+      const std::size_t from = order[at];
+      listing.names[at] = std::move(listing.names[from]);
+      listing.kinds[at] = listing.kinds[from];
+      order[at] = static_cast<std::uint32_t>(at);
+      at = from;
+    }
+    listing.names[at] = std::move(name);
+    listing.kinds[at] = kind;
+    order[at] = static_cast<std::uint32_t>(at);
+  }
+  std::vector<std::uint32_t>().swap(order);
   listing.short_names = ShortNamesOf(listing.names);
   return 0;
 }
