@@ -228,7 +228,7 @@ void Dos::RemoveLeftovers(const std::string& directory) {
     if (host_.LinkStatus(path, status) != 0 || status.type != HostEntryType::Regular ||
         status.owner != user)
       continue;
-    if (!host_.ProcessRunning(*process)) host_.Remove(path);
+    if (!host_.ProcessRunning(*process) && host_.Remove(path) == 0) EntriesChanged(path);
   }
 }
 

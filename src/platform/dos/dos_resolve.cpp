@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/host_names.h"
 #include "platform/dos/host_paths.h"
 #include "platform/dos/short_names.h"
 
@@ -117,7 +118,10 @@ DosError Dos::Walk(const std::string& root, std::vector<std::string>& parts,
       kind = DeviceKind(part);
       if (IsDevice(kind)) return DosError::None;
     }
-    std::string found = MatchIn(host_, listings_, directory, part);
+    // A typed name in code page 437 is looked for in its UTF-8 form first.
+    const std::string host_form = HostFormOf(part);
+    std::string found = MatchIn(host_, listings_, directory, host_form);
+    if (found.empty() && host_form != part) found = MatchIn(host_, listings_, directory, part);
     if (!last) {
       if (found.empty()) return DosError::PathNotFound;
       parts.push_back(found);
@@ -128,8 +132,8 @@ DosError Dos::Walk(const std::string& root, std::vector<std::string>& parts,
       continue;
     }
     if (found.empty()) {
-      // A new name, kept as written.
-      std::string_view written = part;
+      // A new name, kept as written (in its host form).
+      std::string_view written = host_form;
       if (written.size() > 1 && written.back() == '.') written.remove_suffix(1);
       parts.emplace_back(written);
       kind = EntryKind::Missing;
