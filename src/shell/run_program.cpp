@@ -30,12 +30,14 @@ void RunInteractive(Program& program) {
 }
 
 // Steps shared by the error report and the break: close the files, wait for
-// a key when a person is at the keyboard, give the screen back.
+// a key when a person is at the keyboard and can read the request, give the
+// screen back. Behind the too-small notice nobody sees "Hit any key": the
+// Ctrl+C that the notice offers then quits at once.
 void EndAfterReport(Program& program) {
   Console& console = program.console;
   CloseFilesQuietly(program.files);
   Terminal& terminal = console.GetTerminal();
-  if (!terminal.InputRedirected() && !terminal.OutputRedirected()) {
+  if (!terminal.InputRedirected() && !terminal.OutputRedirected() && !terminal.ScreenOutOfSight()) {
     console.PrintText("", LineEnd::Yes);
     console.PrintText("Hit any key to return to system", LineEnd::No);
     try {

@@ -91,14 +91,10 @@ TEST_P(SmallTerminalTest, SaysWhatToDoDropsKeysAndComesBackWhenResized) {
 
 TEST_P(SmallTerminalTest, ControlCStillQuits) {
   PtySession& session = StartSmall();
+  // One Ctrl+C, as the notice says: the break's report asks for no key out
+  // of sight.
   session.Type("\x03");
-  // The break's report waits for a key, out of sight; Ctrl+C is that key.
-  std::optional<int> status;
-  for (int tries = 0; tries < 50 && !status; ++tries) {
-    session.Type("\x03");
-    status = session.WaitForExit(100ms);
-  }
-  EXPECT_EQ(status, 1) << session.ScreenDump();
+  EXPECT_EQ(session.WaitForExit(), 1) << session.ScreenDump();
   EXPECT_EQ(session.StderrText(), "*Break*\n");
   EXPECT_EQ(session.Received().find("Quibendorf"), session.Received().rfind("Quibendorf"))
       << "the title shows only on the normal screen after the end";

@@ -5,6 +5,7 @@
 
 #include "shell/banner.h"
 #include "shell/run_program.h"
+#include "support/case_names.h"
 #include "support/test_machine.h"
 #include "support/test_text.h"
 
@@ -215,14 +216,30 @@ TEST_F(ErrorEnd, ReportLineThenHitAnyKeyForAKeyTypedAfterIt) {
   EXPECT_EQ(machine.console.CursorColumn(), 1);
 }
 
-TEST_F(ErrorEnd, RedirectedInputIsNotWaitedFor) {
-  machine.terminal.SetInputRedirected(true);
+// Where nobody can answer "Hit any key" (keys from a pipe) or read it (the
+// screen is behind the too-small notice), the report ends without the wait.
+struct NoKeyWait {
+  const char* label;
+  bool input_redirected;
+  bool out_of_sight;
+};
+
+class ErrorEndWithoutKeyWait : public ErrorEnd, public ::testing::WithParamInterface<NoKeyWait> {};
+
+TEST_P(ErrorEndWithoutKeyWait, EndsAfterTheReportLine) {
+  machine.terminal.SetInputRedirected(GetParam().input_redirected);
+  machine.terminal.SetScreenOutOfSight(GetParam().out_of_sight);
   const ProgramOutcome outcome = RunProgram(machine.program(), "INIT");
   EXPECT_EQ(outcome.exit_status, 1);
   EXPECT_EQ(Trimmed(Row(2)), outcome.report_line);
   for (int row = 3; row <= 25; ++row) EXPECT_EQ(Trimmed(Row(row)), "") << row;
   EXPECT_EQ(machine.console.CursorRow(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ErrorEndWithoutKeyWait,
+                         ::testing::Values(NoKeyWait{"KeysFromAPipe", true, false},
+                                           NoKeyWait{"BehindTheSizeNotice", false, true}),
+                         LabelledCaseName{});
 
 TEST(ErrorReport, LineFormat) {
   EXPECT_EQ(ErrorReportLine(53, {0x3A1F, 0x42}),

@@ -80,6 +80,7 @@ class CursesTerminal final : public Terminal {
   Clock::time_point Now() const override { return Clock::now(); }
   bool InputRedirected() const override { return source_ == InputSource::Pipe; }
   bool OutputRedirected() const override { return isatty(STDOUT_FILENO) == 0; }
+  bool ScreenOutOfSight() const override { return active_ && TooSmall(); }
   void Restore() override;
 
  private:

@@ -38,6 +38,7 @@ class MemoryTerminal : public Terminal {
   Clock::time_point Now() const override { return now_; }
   bool InputRedirected() const override { return input_redirected_; }
   bool OutputRedirected() const override { return false; }
+  bool ScreenOutOfSight() const override { return out_of_sight_; }
   void Restore() override { ++restores_; }
 
   // What the tests read back.
@@ -46,6 +47,7 @@ class MemoryTerminal : public Terminal {
   int Presents() const { return presents_; }
   int Restores() const { return restores_; }
   void SetInputRedirected(bool redirected) { input_redirected_ = redirected; }
+  void SetScreenOutOfSight(bool out_of_sight) { out_of_sight_ = out_of_sight; }
   void RaiseSignal(int signal) { pending_signal_ = signal; }
   void Advance(Clock::duration time) { now_ += time; }
 
@@ -63,6 +65,7 @@ class MemoryTerminal : public Terminal {
   int restores_ = 0;
   int pending_signal_ = 0;
   bool input_redirected_ = false;
+  bool out_of_sight_ = false;
 };
 
 }  // namespace kelvor

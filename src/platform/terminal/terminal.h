@@ -45,6 +45,10 @@ class Terminal {
   virtual bool InputRedirected() const = 0;
   virtual bool OutputRedirected() const = 0;
 
+  // Whether the program's screen is out of sight now (a notice stands in its
+  // place): nothing on it can be read, nor a key asked for there.
+  virtual bool ScreenOutOfSight() const { return false; }
+
   // Gives the terminal back as it was found, leaving the last screen shown on
   // it unless a signal ended the program. Safe to call more than once.
   virtual void Restore() = 0;
