@@ -70,6 +70,11 @@ class WatchedHost : public dos::HostFileSystem {
   int RealPath(const std::string& path, std::string& resolved) override {
     return real_.RealPath(path, resolved);
   }
+  int OpenUnnamed(const std::string& directory, std::uint32_t mode) override {
+    return real_.OpenUnnamed(directory, mode);
+  }
+  int LinkUnnamed(int fd, const std::string& path) override { return real_.LinkUnnamed(fd, path); }
+  int SyncDirectory(const std::string& path) override { return real_.SyncDirectory(path); }
   int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
                          std::vector<dos::HostListedKind>& kinds) override {
     ++counts_[kListing];

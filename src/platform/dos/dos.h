@@ -172,6 +172,10 @@ class Dos {
   // The program changed the entries of the host directory that holds
   // `host_path`: its kept listing goes.
   void EntriesChanged(const std::string& host_path) const;
+  // Around a replacement of the existing entry `host_path`, which leaves the
+  // names of its directory as they were: a listing right before stays.
+  ListingCache::Mark BeforeReplacing(const std::string& host_path) const;
+  void AfterReplacing(const std::string& host_path, const ListingCache::Mark& mark) const;
 
   // --- Files ---------------------------------------------------------------
   // FileNotFound (ReadExisting of a missing file, a dangling link),

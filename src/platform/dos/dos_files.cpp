@@ -266,6 +266,7 @@ DosError Dos::CommitReplacement(Handle handle) {
   std::string scratch = open->scratch_path;
   const std::string target = open->target_path;
   const std::string directory = ParentOf(target);
+  const ListingCache::Mark listing_mark = BeforeReplacing(target);
   if (scratch.empty()) {
     // The unnamed file gets a scratch name first: a link cannot replace.
     int linked = -EEXIST;
@@ -289,7 +290,7 @@ DosError Dos::CommitReplacement(Handle handle) {
     host_.Remove(scratch);
     return FromErrno(-result);
   }
-  EntriesChanged(target);
+  AfterReplacing(target, listing_mark);
   // The new content is in place; a directory that cannot be synced still
   // holds it.
   host_.SyncDirectory(directory);

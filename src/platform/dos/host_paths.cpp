@@ -104,7 +104,8 @@ std::optional<std::size_t> DirectoryListing::Match(std::string_view part) const 
 }
 
 int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
-                          std::shared_ptr<const DirectoryListing>& listing) {
+                          std::shared_ptr<const DirectoryListing>& listing, bool* fresh) {
+  if (fresh != nullptr) *fresh = false;
   HostDirectoryStamp stamp;
   const bool stamped = host.DirectoryStamp(directory, stamp) == 0;
   if (stamped) {
@@ -119,9 +120,10 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
     }
     std::erase_if(kept_, [](const Kept& kept) { return !kept.listing; });
   }
-  auto fresh = std::make_shared<DirectoryListing>();
-  if (const int result = ListSorted(host, directory, *fresh); result < 0) return result;
-  listing = fresh;
+  auto made = std::make_shared<DirectoryListing>();
+  if (const int result = ListSorted(host, directory, *made); result < 0) return result;
+  listing = made;
+  if (fresh != nullptr) *fresh = true;
   if (!stamped) return 0;
   Kept kept;
   kept.device = stamp.device;
@@ -129,10 +131,47 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
   kept.changed = stamp.changed;
   kept.settled = stamp.now - stamp.changed >= kUnsettled;
   kept.last_use = ++uses_;
-  kept.listing = std::move(fresh);
+  kept.listing = std::move(made);
   kept_.push_back(std::move(kept));
   Evict();
   return 0;
+}
+
+int ListingCache::Relist(HostFileSystem& host, const std::string& directory,
+                         std::shared_ptr<const DirectoryListing>& listing) {
+  Forget(host, directory);
+  return Listing(host, directory, listing);
+}
+
+ListingCache::Kept* ListingCache::Find(std::uint64_t device, std::uint64_t inode) {
+  for (Kept& kept : kept_) {
+    if (kept.device == device && kept.inode == inode) return &kept;
+  }
+  return nullptr;
+}
+
+ListingCache::Mark ListingCache::BeforeReplacing(HostFileSystem& host,
+                                                 const std::string& directory) {
+  Mark mark;
+  HostDirectoryStamp stamp;
+  if (host.DirectoryStamp(directory, stamp) != 0) return mark;
+  const Kept* kept = Find(stamp.device, stamp.inode);
+  mark.kept_and_current = kept != nullptr && kept->settled && kept->changed == stamp.changed;
+  mark.device = stamp.device;
+  mark.inode = stamp.inode;
+  return mark;
+}
+
+void ListingCache::AfterReplacing(HostFileSystem& host, const std::string& directory,
+                                  const Mark& mark, std::string_view name) {
+  HostDirectoryStamp stamp;
+  Kept* kept = mark.kept_and_current ? Find(mark.device, mark.inode) : nullptr;
+  if (kept == nullptr || host.DirectoryStamp(directory, stamp) != 0 ||
+      stamp.device != mark.device || stamp.inode != mark.inode || !kept->listing->Find(name)) {
+    Forget(host, directory);
+    return;
+  }
+  kept->changed = stamp.changed;
 }
 
 void ListingCache::Forget(HostFileSystem& host, const std::string& directory) {
@@ -168,8 +207,13 @@ std::string ShortNameIn(HostFileSystem& host, ListingCache& cache, const std::st
   // of itself, so it keeps its name without a look at the directory.
   if (IsValidShortName(name)) return name;
   std::shared_ptr<const DirectoryListing> listing;
-  if (cache.Listing(host, directory, listing) == 0) {
+  bool fresh = false;
+  if (cache.Listing(host, directory, listing, &fresh) == 0) {
     if (auto found = listing->Find(name)) return listing->short_names[*found];
+    // A name the kept listing lacks: another program made it since.
+    if (!fresh && cache.Relist(host, directory, listing) == 0) {
+      if (auto found = listing->Find(name)) return listing->short_names[*found];
+    }
   }
   return Capitals(name);
 }
