@@ -7,7 +7,8 @@
 #                and the fuzzers when there are any
 # KELVOR_INSTALL_PACKAGE=1 also installs the package with dpkg -i and runs
 # the installed program (CI does; it changes the machine).
-# KELVOR_FUZZ_SECONDS sets how long each fuzzer runs (15 s).
+# KELVOR_FUZZ_SECONDS sets how long each fuzzer runs (15 s), KELVOR_FUZZ_JOBS how many
+# run at once (one per processor).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -58,6 +59,6 @@ ctest --test-dir build-clang --output-on-failure -j "$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
   step "fuzzers"
-  scripts/fuzz.sh build-clang "${KELVOR_FUZZ_SECONDS:-15}"
+  KELVOR_FUZZ_JOBS="${KELVOR_FUZZ_JOBS:-$jobs}" scripts/fuzz.sh build-clang "${KELVOR_FUZZ_SECONDS:-15}"
 fi
 step "all passed"

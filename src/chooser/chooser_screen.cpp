@@ -1,5 +1,6 @@
 #include "chooser/chooser_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -93,7 +94,8 @@ void DrawFileGrid(Console& console, const ChooserState& state) {
 }
 
 void DrawDirectoryList(Console& console, const ChooserState& state) {
-  const std::string blank(8, ' ');
+  // Wide enough for a subdirectory's name with its extension.
+  const std::string blank(kDirectoryNameLength, ' ');
   for (int line = 0; line < kDisplayLines; ++line) {
     PrintAt(console, kGridFirstRow + line, kDirectoryColumn, blank, LineEnd::No);
     PrintAt(console, kGridFirstRow + line, kDirectoryColumn,
@@ -115,6 +117,34 @@ void ShowDriveError(Console& console) {
   console.SetColour(31, 0);
   console.PrintText("Drive Error", LineEnd::No);
   console.SetColour(15);
+}
+
+namespace {
+
+// Both notes are centred on row 25; blanking the longer clears either.
+constexpr std::size_t kNoteWidth = std::max(kScanCutNote.size(), kDirectoryCutNote.size());
+
+int NoteColumn(std::size_t width) {
+  return 41 - static_cast<int>(width / 2);
+}
+
+}  // namespace
+
+void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text) {
+  ClearCapacityNote(console, state);
+  console.SetColour(31, 0);
+  console.MoveCursor(25, NoteColumn(text.size()));
+  console.PrintText(std::string(text), LineEnd::No);
+  console.SetColour(15);
+  state.capacity_note = true;
+}
+
+void ClearCapacityNote(Console& console, ChooserState& state) {
+  if (!state.capacity_note) return;
+  console.SetColour(15, 0);
+  console.MoveCursor(25, NoteColumn(kNoteWidth));
+  console.PrintText(std::string(kNoteWidth, ' '), LineEnd::No);
+  state.capacity_note = false;
 }
 
 void ShowFileBar(Console& console, const ChooserState& state) {

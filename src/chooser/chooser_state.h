@@ -51,6 +51,8 @@ struct ChooserState {
   std::string listing_directory;
   std::string pattern = "*.*";
   std::string listed_pattern;
+  // Row 25 says that the listing was cut at a capacity.
+  bool capacity_note = false;
 
   // The grid text of a cell; blank outside the grid.
   const std::string& GridText(int grid_column, int grid_row) const;

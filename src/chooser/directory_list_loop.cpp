@@ -71,11 +71,13 @@ bool EnterDrive(Program& program, ChooserState& state, char letter) {
   ErrorTrap(program, [&] { program.files.ChangeDirectory(root); });
   console.CopyPage(2, 1);
   if (program.ErrorFlag == -1) {
+    ClearCapacityNote(console, state);
     ShowDriveError(console);
     return false;
   }
   console.MoveCursor(25, 34);
   console.PrintText(std::string(11, ' '), LineEnd::No);
+  ClearCapacityNote(console, state);
   state.target_path = root;
   SelectDrive(program.interrupts, root);
   return true;

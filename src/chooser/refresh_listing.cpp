@@ -28,12 +28,18 @@ void BuildFileGrid(ChooserState& state) {
   state.no_files = false;
 }
 
-void BuildDirectoryList(Program& program, ChooserState& state) {
+// False when the list could not hold every subdirectory.
+bool BuildDirectoryList(Program& program, ChooserState& state) {
   int entries = 0;
+  bool whole = true;
   auto add = [&](std::string entry) {
     // A directory with more subdirectories than the list holds shows the
     // first ones in scan order.
-    if (entries < kDirectoryListSlots) state.directory_list[entries++] = std::move(entry);
+    if (entries < kDirectoryListSlots) {
+      state.directory_list[entries++] = std::move(entry);
+    } else {
+      whole = false;
+    }
   };
   if (!state.AtRoot()) add("..");
   const short drives = CountDrives(program.interrupts);
@@ -45,6 +51,7 @@ void BuildDirectoryList(Program& program, ChooserState& state) {
   }
   SortNames(state.directory_list, 0, entries - 1);
   state.directory_last = entries - 1;
+  return whole;
 }
 
 }  // namespace
@@ -69,16 +76,26 @@ void RefreshListing(Program& program, ChooserState& state) {
   console.PrintText(std::string(static_cast<std::size_t>(79 - console.CursorColumn()), ' '),
                     LineEnd::Yes);
 
+  bool scan_cut = false;
   if (!changed) {
     state.scan_count = 0;
+    ClearCapacityNote(console, state);
     ShowDriveError(console);
   } else {
     short failed = 0;
-    ScanDirectory(program.interrupts, state.scan, state.scan_count, state.listed_pattern, failed);
+    ScanDirectory(program.interrupts, state.scan, state.scan_count, state.listed_pattern, failed,
+                  &scan_cut);
   }
 
   BuildFileGrid(state);
-  BuildDirectoryList(program, state);
+  const bool directories_cut = !BuildDirectoryList(program, state);
+  if (scan_cut) {
+    ShowCapacityNote(console, state, kScanCutNote);
+  } else if (directories_cut) {
+    ShowCapacityNote(console, state, kDirectoryCutNote);
+  } else if (changed) {
+    ClearCapacityNote(console, state);
+  }
 
   state.file_top = 0;
   state.directory_top = 0;

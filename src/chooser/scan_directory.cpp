@@ -49,7 +49,8 @@ class Scan {
     short kind = kFileKind;
     // Exactly the directory attribute: any other bit makes it a file.
     if (WordAt(record_, FindRecord::kAttributeWord) == 0x1000) {
-      name = TrimTrailingSpaces(full.substr(0, 8));
+      // The whole short name: a directory with an extension can be entered.
+      name = TrimTrailingSpaces(full.substr(0, kDirectoryNameLength));
       kind = kDirectoryKind;
     } else if (const auto point = full.find('.'); point != std::string_view::npos) {
       name = full.substr(0, point);
@@ -83,8 +84,9 @@ class Scan {
 }  // namespace
 
 void ScanDirectory(dos::InterruptService& interrupts, ScanEntry& table, short& count,
-                   std::string_view pattern, short& flag) {
+                   std::string_view pattern, short& flag, bool* cut) {
   count = 0;
+  if (cut != nullptr) *cut = false;
   Scan scan(interrupts, table, count);
   auto record = scan.Record();
   std::fill(record.begin(), record.end(), std::uint8_t{0});
@@ -111,15 +113,18 @@ void ScanDirectory(dos::InterruptService& interrupts, ScanEntry& table, short& c
     return;
   }
   flag = 0;
-  if (!FoundEntry(first.ax) || !scan.ProcessEntry()) return;
-
-  while (true) {
+  auto find_next = [&] {
     dos::DosRegisters next;
     next.ax = 0x4F00;
     next.dx = kPatternOffset;
     interrupts.CallInterrupt(kDosInterrupt, next, next);
-    if (!FoundEntry(next.ax) || !scan.ProcessEntry()) return;
-  }
+    return FoundEntry(next.ax);
+  };
+  if (!FoundEntry(first.ax)) return;
+  bool room = scan.ProcessEntry();
+  while (room && find_next()) room = scan.ProcessEntry();
+  // A full table: one more find tells whether anything was left out.
+  if (!room && cut != nullptr) *cut = find_next();
 }
 
 }  // namespace kelvor

@@ -36,10 +36,15 @@ struct FindRecord {
   static constexpr std::size_t kNameSize = 13;  // the name, a point, the extension, a zero
 };
 
+// The longest name a subdirectory is listed by: eight characters, a point
+// and three more.
+inline constexpr std::size_t kDirectoryNameLength = 12;
+
 // Fills the table from slot 0 and sets count. flag is -1 when find first
 // failed, else 0. A directory holding more than the table's slots gives the
-// first entries that fit, in scan order.
+// first entries that fit, in scan order, and sets `cut` (when given).
+// A subdirectory keeps its whole name, extension and all.
 void ScanDirectory(dos::InterruptService& interrupts, ScanEntry& table, short& count,
-                   std::string_view pattern, short& flag);
+                   std::string_view pattern, short& flag, bool* cut = nullptr);
 
 }  // namespace kelvor

@@ -7,22 +7,6 @@
 #include "conference/config_rewrite.h"
 
 namespace kelvor {
-namespace {
-
-// Whether the file holds data whose last line has no line end: entries
-// appended to it would run into that line and it would be lost as a line.
-bool EndsInsideALine(Program& program, const std::string& name) {
-  TextFiles& files = program.files;
-  program.ErrorFlag = 0;
-  ErrorTrap(program, [&] { files.OpenFile(kReaderFileNumber, name, FileMode::ForInput); });
-  if (program.ErrorFlag != 0) return false;  // a new file: appending creates it
-  std::string last;
-  while (files.AtEndOfFile(kReaderFileNumber) == 0) last = files.ReadChars(kReaderFileNumber, 1);
-  files.CloseFile(kReaderFileNumber);
-  return !last.empty() && last != "\n" && last != "\r";
-}
-
-}  // namespace
 
 void AddPaths(Program& program) {
   Console& console = program.console;
@@ -31,8 +15,11 @@ void AddPaths(Program& program) {
   if (PickConfigFile(program) == PickOutcome::Cancelled) return;
 
   PickerState state{program};
-  state.line_end_owed = EndsInsideALine(program, program.ConfigFileName);
+  // Opened for appending and closed at once: a missing file is made, and one
+  // that cannot be written is reported before any conference is listed.
+  // Each pick then goes in through a replacement of its own.
   files.OpenFile(kConfigFileNumber, program.ConfigFileName, FileMode::ForAppend);
+  files.CloseFile(kConfigFileNumber);
   state.conference_count = BuildConferenceList(files);
   files.OpenFile(kReaderFileNumber, kConferenceListFile, FileMode::ForInput);
 
@@ -46,7 +33,6 @@ void AddPaths(Program& program) {
   ShowConferencePages(state);
 
   files.CloseFile(kReaderFileNumber);
-  files.CloseFile(kConfigFileNumber);
   console.SetTextWindow(1, 24);
   RewriteConfigFile(program);
 }

@@ -19,11 +19,10 @@ struct PickerState {
   int conference_count = 0;  // records in the conference list
   short ShownNumber = 0;
   short PageCount = 0;
-  bool line_end_owed = false;  // the configuration file ends inside a line
 };
 
 // Shows the conference list page by page until the end-of-list prompt has
-// been answered. Runs with the configuration file open for appending.
+// been answered.
 void ShowConferencePages(PickerState& state);
 
 // Asks the prompt until the answer is "Y" or names a conference, whose

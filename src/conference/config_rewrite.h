@@ -1,8 +1,9 @@
 // Brings line 21 of the configuration file (the entry count) up to date with
-// the two-line path entries that follow it.
+// the two-line path entries that follow it, and adds path entries to it.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "program/program.h"
 
@@ -10,13 +11,26 @@ namespace kelvor {
 
 inline constexpr int kSettingLinesBeforeCount = 20;
 inline constexpr int kEntryCountLine = 21;
+// The count is an integer field: it reads back only up to here.
+inline constexpr int kMostEntries = 32767;
 
 // The count as the configuration file holds it: the digits alone.
 std::string CountText(int entry_count);
 
 // Runs with every file closed. A right count, or a file that ends before its
 // count line, leaves the file untouched; a wrong count replaces the file
-// whole, so a failure leaves the old one.
+// whole, so a failure leaves the old one. More entries than a count can
+// hold is "Overflow", with the file untouched.
 void RewriteConfigFile(Program& program);
+
+// Adds one path entry at the end of the configuration file, with line 21
+// counting it, through one replacement: the file on disk is always the one
+// before or the one after. A file that does not read as whole entries
+// after line 21 (it ends before line 21, or an odd number of lines follows
+// it) gets the entry appended as it is, with a line end first when its last
+// line has none, and its count is left to RewriteConfigFile. False, with
+// nothing written, when the count would pass kMostEntries. Uses file
+// numbers 1 and 2.
+bool AddPathEntry(Program& program, std::string_view title_line, std::string_view path_line);
 
 }  // namespace kelvor

@@ -1,6 +1,7 @@
 #include "conference/directory_entry.h"
 
 #include "conference/conference_files.h"
+#include "conference/config_rewrite.h"
 
 namespace kelvor {
 namespace {
@@ -49,19 +50,10 @@ int ListRecords(Console& console, TextFiles& files) {
   return record_count;
 }
 
-void AppendPathEntry(TextFiles& files, const DirListRecord& record, bool* line_end_owed) {
-  if (line_end_owed != nullptr && *line_end_owed) {
-    files.WriteText(kConfigFileNumber, "", LineEnd::Yes);
-    *line_end_owed = false;
-  }
-  files.WriteText(kConfigFileNumber, " " + record.Description, LineEnd::Yes);
-  files.WriteText(kConfigFileNumber, record.PathText, LineEnd::Yes);
-}
-
 }  // namespace
 
 void AddDirectories(Program& program, std::string_view conference_name,
-                    std::string_view dir_list_file, bool* line_end_owed) {
+                    std::string_view dir_list_file) {
   Console& console = program.console;
   TextFiles& files = program.files;
   DrawHeader(console, conference_name, dir_list_file);
@@ -82,7 +74,8 @@ void AddDirectories(Program& program, std::string_view conference_name,
     }
     for (int skipped = 1; skipped < number; ++skipped)
       files.ReadChars(kListFileNumber, kDirListRecordSize);
-    AppendPathEntry(files, ReadRecord(files), line_end_owed);
+    const DirListRecord record = ReadRecord(files);
+    if (!AddPathEntry(program, " " + record.Description, record.PathText)) console.Beep();
   }
 
   files.CloseFile(kListFileNumber);

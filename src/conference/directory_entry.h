@@ -24,12 +24,11 @@ struct DirListRecord {
   std::string Description;
 };
 
-// Runs with the configuration file open for appending (file 1) and the text
-// window at rows 2-24; returns with that window set and cleared.
-// `line_end_owed`, when given and set, says that the configuration file's
-// last line has no line end yet: one is written before the first entry (and
-// the flag cleared), so that the entry does not run into that line.
+// Runs with the text window at rows 2-24; returns with that window set and
+// cleared. Each pick is added to the configuration file at once, with its
+// count (AddPathEntry); a pick that would take the count past what it can
+// hold beeps instead.
 void AddDirectories(Program& program, std::string_view conference_name,
-                    std::string_view dir_list_file, bool* line_end_owed = nullptr);
+                    std::string_view dir_list_file);
 
 }  // namespace kelvor

@@ -18,7 +18,13 @@ bool ValidPage(int page) {
 
 }  // namespace
 
-Console::Console(Terminal& terminal) : terminal_(terminal), speaker_(terminal) {}
+Console::Console(Terminal& terminal) : terminal_(terminal), speaker_(terminal) {
+  InstallInterruptionCheck(this);
+}
+
+Console::~Console() {
+  RemoveInterruptionCheck(this);
+}
 
 // --- Screen -----------------------------------------------------------------
 
@@ -286,6 +292,17 @@ void Console::PumpKeys(Clock::time_point deadline, Reader reader) {
   overflowed_ = false;
   const std::size_t limit = reader == Reader::Reading ? kReadingBufferSize : kKeyboardBufferSize;
   for (const KeyEvent& key : keys) TakeKey(key, limit);
+  if (overflowed_) terminal_.Bell();
+}
+
+// Between two pieces of a long step: a signal or a Ctrl+C typed meanwhile ends
+// it as at a wait, and other keys are taken as they would be there.
+void Console::CheckNow() {
+  if (const int signal = terminal_.PendingSignal(); signal != 0) throw SignalReceived{signal};
+  std::vector<KeyEvent> keys;
+  terminal_.TakeWaitingKeys(keys);
+  overflowed_ = false;
+  for (const KeyEvent& key : keys) TakeKey(key, kKeyboardBufferSize);
   if (overflowed_) terminal_.Bell();
 }
 

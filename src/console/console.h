@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/line_end.h"
+#include "platform/interruption.h"
 #include "platform/speaker.h"
 #include "platform/terminal/terminal.h"
 #include "platform/video.h"
@@ -27,9 +28,14 @@ inline constexpr std::size_t kMaxEntryLength = 255;
 
 enum class TrapState { Off, On, Stopped };
 
-class Console {
+// While it lives, a long step that calls CheckInterruption is ended by a break
+// or an ending signal as a wait for a key would be.
+class Console final : private InterruptionCheck {
  public:
   explicit Console(Terminal& terminal);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // --- Screen ---------------------------------------------------------------
   // Mode 0 is 80x25 colour text. A page of -1 is "not given".
@@ -115,6 +121,7 @@ class Console {
   enum class Reader { Waiting, Reading };
   void PumpKeys(Clock::time_point deadline, Reader reader = Reader::Waiting);
   bool TrapReady() const;
+  void CheckNow() override;
   void TakeKey(const KeyEvent& key, std::size_t buffer_limit);
   void WaitUntil(Clock::time_point time);
   KeyEvent WaitForKey();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "console/error.h"
 #include "console/number_text.h"
@@ -13,6 +15,13 @@
 namespace kelvor {
 struct TextFiles::OpenFileRecord : TextFileRecord {
   using TextFileRecord::TextFileRecord;
+  // The last byte written (the copy of an appending replacement included).
+  int last_written = -1;
+  void PutTracked(std::string_view bytes) {
+    if (bytes.empty()) return;
+    Put(bytes);
+    last_written = static_cast<unsigned char>(bytes.back());
+  }
 };
 
 namespace {
@@ -47,27 +56,59 @@ std::string_view LastPart(std::string_view name) {
 }
 
 // Finds where appending starts: the first Ctrl-Z in the last 128 bytes, or
-// the end.
-dos::DosError StartAppending(dos::Dos& dos_, TextFileRecord& record) {
-  std::uint32_t size = 0;
-  if (const dos::DosError error = dos_.Size(record.Handle(), size); error != dos::DosError::None)
+// the end. Only that tail is read.
+dos::DosError FindAppendPoint(dos::Dos& dos_, dos::Handle handle, std::uint32_t& start,
+                              std::uint32_t& size) {
+  if (const dos::DosError error = dos_.Size(handle, size); error != dos::DosError::None)
     return error;
   const std::uint32_t look_back = std::min(size, kAppendLookBack);
-  std::uint32_t start = size;
+  start = size;
   if (look_back > 0) {
     char tail[kAppendLookBack];
-    if (const dos::DosError error = dos_.Seek(record.Handle(), size - look_back);
+    if (const dos::DosError error = dos_.Seek(handle, size - look_back);
         error != dos::DosError::None)
       return error;
     std::size_t got = 0;
-    const dos::DosError error = dos_.Read(record.Handle(), tail, look_back, got);
+    const dos::DosError error = dos_.Read(handle, tail, look_back, got);
     if (error != dos::DosError::None) return dos::DosError::ReadFault;
     const char* found = std::find(tail, tail + got, '\x1A');
     if (found != tail + got) start = size - look_back + static_cast<std::uint32_t>(found - tail);
   }
+  return dos::DosError::None;
+}
+
+dos::DosError StartAppending(dos::Dos& dos_, TextFileRecord& record) {
+  std::uint32_t start = 0;
+  std::uint32_t size = 0;
+  if (const dos::DosError error = FindAppendPoint(dos_, record.Handle(), start, size);
+      error != dos::DosError::None)
+    return error;
   if (const dos::DosError error = dos_.Seek(record.Handle(), start); error != dos::DosError::None)
     return error;
   record.StartWritingAt(start, size);
+  return dos::DosError::None;
+}
+
+// Copies the bytes of an open file in front of its append point.
+dos::DosError CopyToAppendPoint(dos::Dos& dos_, dos::Handle source,
+                                const std::function<void(std::string_view)>& put) {
+  std::uint32_t start = 0;
+  std::uint32_t size = 0;
+  if (const dos::DosError error = FindAppendPoint(dos_, source, start, size);
+      error != dos::DosError::None)
+    return error;
+  if (const dos::DosError error = dos_.Seek(source, 0); error != dos::DosError::None) return error;
+  std::vector<char> piece(64 * 1024);
+  std::uint32_t copied = 0;
+  while (copied < start) {
+    std::size_t got = 0;
+    const std::size_t wanted = std::min<std::size_t>(piece.size(), start - copied);
+    if (dos_.Read(source, piece.data(), wanted, got) != dos::DosError::None)
+      return dos::DosError::ReadFault;
+    if (got == 0) break;  // it shrank meanwhile
+    put(std::string_view(piece.data(), got));
+    copied += static_cast<std::uint32_t>(got);
+  }
   return dos::DosError::None;
 }
 
@@ -169,7 +210,11 @@ void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
 
 void TextFiles::OpenReplacement(int number, std::string_view target, std::source_location step) {
   AtStep(step, [&]() -> void {
-    CheckOpen(number, target, FileMode::ForOutput);
+    CheckOpen(number, target, FileMode::ForInput);
+    const dos::ResolvedName resolved = dos_.Resolve(target);
+    if (resolved.error == dos::DosError::None && !dos::IsDevice(resolved.kind) &&
+        IsOpenForWriting(resolved.full_name, resolved.host_path))
+      RaiseError(error::kFileAlreadyOpen);
     dos::OpenedFile opened;
     if (const dos::DosError error = dos_.OpenReplacement(target, opened);
         error != dos::DosError::None)
@@ -177,6 +222,41 @@ void TextFiles::OpenReplacement(int number, std::string_view target, std::source
     auto record = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForOutput);
     if (!record->IsDevice()) record->MarkReplacement();
     files_[number] = std::move(record);
+  });
+}
+
+void TextFiles::OpenAppendingReplacement(int number, std::string_view target,
+                                         std::source_location step) {
+  AtStep(step, [&]() -> void {
+    OpenReplacement(number, target);
+    OpenFileRecord& record = *files_[number];
+    if (record.IsDevice()) return;
+    dos::OpenedFile source;
+    const dos::DosError opened = dos_.Open(target, dos::OpenIntent::ReadExisting, source);
+    if (opened == dos::DosError::FileNotFound) return;  // appending makes it
+    dos::DosError error = opened;
+    if (opened == dos::DosError::None) {
+      try {
+        error = CopyToAppendPoint(dos_, source.handle,
+                                  [&](std::string_view bytes) { record.PutTracked(bytes); });
+      } catch (const ProgramError&) {
+        dos_.Close(source.handle);
+        CloseFile(number);
+        throw;
+      }
+      dos_.Close(source.handle);
+    }
+    if (error != dos::DosError::None) {
+      CloseFile(number);
+      Raise(error);
+    }
+  });
+}
+
+bool TextFiles::EndsInsideALine(int number, std::source_location step) {
+  return AtStep(step, [&]() -> bool {
+    const int last = WritableRecord(number).last_written;
+    return last >= 0 && last != '\r' && last != '\n';
   });
 }
 
@@ -239,8 +319,8 @@ void TextFiles::WriteText(int number, std::string_view text, LineEnd line_end,
   AtStep(step, [&]() -> void {
     WritableRecord(number);  // raises unless the number is open for writing
     ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
-      record.Put(text);
-      if (line_end == LineEnd::Yes) record.Put("\r\n");
+      record.PutTracked(text);
+      if (line_end == LineEnd::Yes) record.PutTracked("\r\n");
     });
   });
 }
@@ -322,6 +402,12 @@ void TextFiles::SetFilePosition(int number, std::int32_t position, std::source_l
 bool TextFiles::IsOpen(const std::string& full_name, const std::string& host_path) const {
   return std::any_of(files_.begin(), files_.end(), [&](const auto& record) {
     return record && record->IsFile(full_name, host_path);
+  });
+}
+
+bool TextFiles::IsOpenForWriting(const std::string& full_name, const std::string& host_path) const {
+  return std::any_of(files_.begin(), files_.end(), [&](const auto& record) {
+    return record && record->Mode() != FileMode::ForInput && record->IsFile(full_name, host_path);
   });
 }
 

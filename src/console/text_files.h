@@ -57,8 +57,19 @@ class TextFiles {
   // target's permission bits). Until then the target is untouched; closing
   // the number any other way (CloseFile, CloseAllFiles) deletes the scratch
   // file and leaves the target as it was.
+  // The target may be open for reading meanwhile (it is read to make the
+  // new content); open for writing it is "File already open".
   void OpenReplacement(int number, std::string_view target,
                        std::source_location step = std::source_location::current());
+  // Appending through a replacement: it starts as a copy of the target up
+  // to the point where ForAppend would start writing (nothing for a missing
+  // target), so that what is written follows it as an append would; the
+  // target itself is untouched until the commit.
+  void OpenAppendingReplacement(int number, std::string_view target,
+                                std::source_location step = std::source_location::current());
+  // Whether what the file opened for writing holds so far ends inside a
+  // line: its last byte is neither CR nor LF (false while it is empty).
+  bool EndsInsideALine(int number, std::source_location step = std::source_location::current());
   void CommitReplacement(int number, std::source_location step = std::source_location::current());
 
   // Closes every open file, writing out what is buffered; scratch files of
@@ -78,6 +89,9 @@ class TextFiles {
   void CheckOpen(int number, std::string_view name, FileMode mode) const;
   void FlushOrClose(int number);
   bool IsOpen(const std::string& full_name, const std::string& host_path) const;
+  // Open under a number for writing or appending (a replacement of it
+  // included).
+  bool IsOpenForWriting(const std::string& full_name, const std::string& host_path) const;
   // Raises the error of one file's deletion.
   void DeleteOne(dos::DosError error);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/interruption.h"
 #include "shell/cnames_location.h"
 #include "shell/screens.h"
 
@@ -11,6 +12,7 @@ namespace {
 // Files are closed on every way out; a failure while closing cannot be
 // reported any more and must not hide the first one.
 void CloseFilesQuietly(TextFiles& files) {
+  const InterruptionsHeld held;
   try {
     files.CloseAllFiles();
   } catch (const ProgramError&) {

@@ -96,29 +96,49 @@ TEST_F(ChooserTest, NamesThatAreNot83AreShownByTheirAliasAndChosenCorrectly) {
   EXPECT_EQ(std::filesystem::path(resolved.host_path), machine.HostPath("my notes.cfg"));
 }
 
-TEST_F(ChooserTest, SubdirectoryNameLongerThanEightIsCutAndCannotBeEntered) {
+TEST_F(ChooserTest, SubdirectoryWithAnExtensionIsListedWholeAndEntered) {
   MakeDirectory("BBS/ARCHIVES.OLD");
+  MakeFile("BBS/ARCHIVES.OLD/OLD.CFG");
+  MakeDirectory("BBS/files.old");
+  MakeDirectory("BBS/v1.2");
+  MakeDirectory("BBS/my archive.2024");
   MakeDirectory("BBS/LISTS");
   MakeFile("BBS/B.CFG");
   StartIn("BBS");
   Keys("\t");
   RunUntilWaiting();
-  EXPECT_EQ(DirectoryLines(), (Lines{"..", "ARCHIVES", "LISTS", "[-A-]", "[-B-]", "[-C-]"}));
+  EXPECT_EQ(DirectoryLines(), (Lines{"..", "ARCHIVES.OLD", "FILES.OLD", "LISTS", "MYARCH~1.202",
+                                     "V1.2", "[-A-]", "[-B-]", "[-C-]"}));
 
-  // The failed change leaves the directory, an empty grid and a list of
-  // ".." and the drives.
   Keys("\t<D>\r");
   RunUntilWaiting();
-  EXPECT_EQ(Text(25, 34, 11), "Drive Error");
-  EXPECT_EQ(PathLine(), "C:\\BBS\\*.*");
-  EXPECT_EQ(GridColumn(0), Lines{});
+  EXPECT_EQ(Trimmed(25, 1, 80), "");
+  EXPECT_EQ(PathLine(), "C:\\BBS\\ARCHIVES.OLD\\*.*");
+  EXPECT_EQ(GridColumn(0), Lines{"OLD.CFG"});
   EXPECT_EQ(DirectoryLines(), (Lines{"..", "[-A-]", "[-B-]", "[-C-]"}));
 
-  // Up to the root and back into BBS: the error stays on row 25.
-  Keys("\t<D>\r\r\r");
+  // In and back out: the longer names are written over the shorter list.
+  Keys("\t<D>\r\r");
   RunUntilWaiting();
   EXPECT_EQ(PathLine(), "C:\\BBS\\*.*");
-  EXPECT_EQ(GridColumn(0), Lines{"B.CFG"});
+  EXPECT_EQ(DirectoryLines(), (Lines{"..", "ARCHIVES.OLD", "FILES.OLD", "LISTS", "MYARCH~1.202",
+                                     "V1.2", "[-A-]", "[-B-]", "[-C-]"}));
+  Keys("\t<D>\r\t\r");
+  EXPECT_EQ(Run(), PickOutcome::Chosen);
+  EXPECT_EQ(program.ConfigFileName, "C:\\BBS\\ARCHIVES.OLD\\OLD.CFG");
+}
+
+TEST_F(UnreadableDirectory, DriveErrorStaysAfterALaterChangeOfDirectory) {
+  MakeDirectory("OPEN/LOCKED");
+  StartIn("OPEN");
+  // "..", LOCKED and the drives; no files, so the list has the focus.
+  Keys("<D>\r");
+  RunUntilWaiting();
+  EXPECT_EQ(Text(25, 34, 11), "Drive Error");
+  EXPECT_EQ(DirectoryLines(), (Lines{"..", "[-A-]", "[-B-]", "[-C-]"}));
+  Keys("\r");
+  RunUntilWaiting();
+  EXPECT_EQ(PathLine(), "C:\\*.*");
   EXPECT_EQ(Text(25, 34, 11), "Drive Error");
 }
 
@@ -149,6 +169,8 @@ TEST_F(ChooserTest, ThousandsOfFilesShowTheFirstThatFitInScanOrder) {
             (Lines{"F0397.CFG", "F0398.CFG", "F0399.CFG", "F0400.CFG", "F0401.CFG"}));
   EXPECT_EQ(FileBar(), (GridPosition{0, 4}));
   EXPECT_EQ(FileThumbColumn(), 56);
+  EXPECT_EQ(Trimmed(25, 1, 80), "Only the first 401 entries are listed");
+  EXPECT_EQ(Attribute(25, 23), 0x8F);  // blinking bright white, as "Drive Error"
   Keys("<ER>");
   RunUntilWaiting();
   EXPECT_EQ(FileBar(), (GridPosition{0, 4}));
@@ -180,6 +202,36 @@ TEST_F(ChooserTest, ThousandsOfSubdirectoriesFillTheListAndNoMore) {
   Keys("\t<EUUUU>");
   RunUntilWaiting();
   EXPECT_EQ(FirstOf(DirectoryLines()), "D096");
+  EXPECT_EQ(Trimmed(25, 1, 80), "Only the first 401 entries are listed");
+}
+
+TEST_F(ChooserTest, CapacityNotesSayWhatWasLeftOutAndGoWithAWholeListing) {
+  struct Case {
+    int directories;
+    int files;
+    const char* note;
+  };
+  // Below the root the list holds "..", three drives and 97 subdirectories.
+  const Case cases[] = {{0, 401, ""},
+                        {0, 402, "Only the first 401 entries are listed"},
+                        {97, 0, ""},
+                        {98, 0, "Only the first 101 directory entries are listed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.directories) + " directories, " + std::to_string(c.files) +
+                 " files");
+    const std::string big = "BIG" + std::to_string(c.directories) + "_" + std::to_string(c.files);
+    MakeDirectory(big);
+    for (int i = 0; i < c.directories; ++i) MakeDirectory(big + "/D" + std::to_string(100 + i));
+    for (int i = 0; i < c.files; ++i) MakeFile(big + "/F" + std::to_string(1000 + i) + ".CFG");
+    StartIn(big);
+    RunUntilWaiting();
+    EXPECT_EQ(Trimmed(25, 1, 80), c.note);
+    // ".." to the root: a whole listing takes the note away.
+    Keys(c.files > 0 ? "\t\r" : "\r");
+    RunUntilWaiting();
+    EXPECT_EQ(PathLine(), "C:\\*.*");
+    EXPECT_EQ(Trimmed(25, 1, 80), "");
+  }
 }
 
 }  // namespace

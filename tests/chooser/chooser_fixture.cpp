@@ -112,7 +112,7 @@ std::vector<std::string> ChooserTest::GridColumn(int display_column) const {
 std::vector<std::string> ChooserTest::DirectoryLines() const {
   std::vector<std::string> lines;
   for (int row = 0; row < 12; ++row) {
-    std::string text = Trimmed(9 + row, 62, 8);
+    std::string text = Trimmed(9 + row, 62, 12);
     if (!text.empty()) lines.push_back(text);
   }
   return lines;

@@ -48,8 +48,8 @@ TEST(ScanDirectory, SplitsNamesSkipsPointsAndTellsDirectoriesByTheirExactAttribu
   EXPECT_EQ(result.flag, 0);
   EXPECT_EQ(dos.pattern, "C:\\BBS\\*.*");
   const std::vector<Scanned> expected = {
-      {"README", "", 0},   {"A", "C", 0},        {"CATLOG", "CFG", 0}, {"LISTS", "", 1},
-      {"ARCHIVES", "", 1}, {"OLDDIR", "BAK", 0}, {"X", "", 0}};
+      {"README", "", 0},       {"A", "C", 0},        {"CATLOG", "CFG", 0}, {"LISTS", "", 1},
+      {"ARCHIVES.OLD", "", 1}, {"OLDDIR", "BAK", 0}, {"X", "", 0}};
   EXPECT_EQ(result.entries, expected);
 }
 
@@ -113,6 +113,20 @@ TEST(ScanDirectory, StopsAtTheLastSlotOfTheTable) {
   ASSERT_EQ(result.entries.size(), static_cast<std::size_t>(kScanSlots));
   EXPECT_EQ(result.entries.front().name, "F0");
   EXPECT_EQ(result.entries.back().name, "F400");
+}
+
+TEST(ScanDirectory, TellsWhetherAFullTableLeftEntriesOut) {
+  for (const int entries : {kScanSlots - 1, kScanSlots, kScanSlots + 1}) {
+    FakeInterrupts dos;
+    for (int i = 0; i < entries; ++i) dos.entries.push_back({"F" + std::to_string(i), 0x20});
+    auto table = std::make_unique<ScanEntry>();
+    short count = -1;
+    short flag = 99;
+    bool cut = true;
+    ScanDirectory(dos, *table, count, "C:\\*.*", flag, &cut);
+    EXPECT_EQ(cut, entries > kScanSlots) << entries;
+    EXPECT_EQ(count, std::min(entries, kScanSlots)) << entries;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <ostream>
 
+#include "conference/config_rewrite.h"
 #include "conference_fixture.h"
 #include "console/error.h"
 
@@ -280,8 +281,15 @@ TEST_P(AddPathsErrorEnd, KeepsEveryLineOfTheConfiguration) {
   board.ChooseConfigThen(GetParam().keys);
   EXPECT_EQ(ErrorOf([&] { board.RunAddPaths(); }), GetParam().error);
   board.program.files.CloseAllFiles();  // as the error report does
-  const std::vector<std::string> after = board.Config();
+  std::vector<std::string> after = board.Config();
   ASSERT_GE(after.size(), before.size());
+  // Line 21 counts the entries picked before the end, unless the file never
+  // was whole entries (then it is left for the rewrite, as it was).
+  const std::size_t lines_after = after.size() - kEntryCountLine;
+  EXPECT_EQ(after[kEntryCountLine - 1], lines_after % 2 == 0
+                                            ? CountText(static_cast<int>(lines_after / 2))
+                                            : before[kEntryCountLine - 1]);
+  after[kEntryCountLine - 1] = before[kEntryCountLine - 1];
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + before.size()), before);
 }
 
@@ -323,7 +331,8 @@ TEST(AddPaths, EntriesAddedBeforeAnErrorEndStay) {
   board.ChooseConfigThen("1\r3\r0\r2\r");
   EXPECT_EQ(ErrorOf([&] { board.RunAddPaths(); }), error::kFileNotFound);
   board.program.files.CloseAllFiles();
-  EXPECT_EQ(board.Config(), WithEntries(ConfigLines("1", 1), {3}));
+  // The pick went in with its count.
+  EXPECT_EQ(board.Config(), WithEntries(ConfigLines("2", 1), {3}));
 }
 
 }  // namespace

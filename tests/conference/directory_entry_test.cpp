@@ -13,8 +13,7 @@ namespace kelvor::testing {
 namespace {
 
 // A machine as the conference picker leaves it for the directory step: the
-// configuration file open for appending as file 1, the window at rows 2-24
-// with the picker's header on row 1.
+// window at rows 2-24 with the picker's header on row 1.
 class StepMachine {
  public:
   StepMachine() {
@@ -30,7 +29,6 @@ class StepMachine {
     console.SetTextWindow(1, 24);
     console.PrintText("header row", LineEnd::Yes);
     console.SetTextWindow(2, 24);
-    board.program.files.OpenFile(1, "CATLOG.CFG", FileMode::ForAppend);
     board.Type(keys);
     const int error = ErrorOf([&] { AddDirectories(board.program, "Main Board", list_file); });
     board.program.files.CloseAllFiles();
@@ -39,7 +37,6 @@ class StepMachine {
 
   // Runs the step until its key script runs out.
   void RunUntilWaiting(std::string_view keys) {
-    board.program.files.OpenFile(1, "CATLOG.CFG", FileMode::ForAppend);
     board.machine.console.SetTextWindow(2, 24);
     board.Type(keys);
     EXPECT_THROW(AddDirectories(board.program, "Main Board", "C:\\PCB\\DIR1"), ScriptExhausted);
@@ -228,7 +225,8 @@ TEST_F(DirectoryStep, BinaryGarbageIsListedAsRecords) {
     garbage.push_back(static_cast<char>(byte == 0x1A ? 0 : byte));
   }
   WriteList(garbage);
-  const std::string before = board.machine.ReadFile("CATLOG.CFG");
+  // Line 21 counts the pick.
+  const std::string before = CrLf(ConfigLines("2", 1));
   EXPECT_EQ(RunStep("4\r0\r"), 0);
   EXPECT_EQ(board.machine.ReadFile("CATLOG.CFG"), before + " " + garbage.substr(3 * 96 + 60, 35) +
                                                       "\r\n" + garbage.substr(3 * 96, 30) + "\r\n");

@@ -72,13 +72,13 @@ TEST(CreateConfigurationFailure, BreakDuringTheQuestionsKeepsTheOldFile) {
   }
 }
 
-TEST(CreateConfigurationFailure, AScratchFileIsThereOnlyDuringTheQuestions) {
+TEST(CreateConfigurationFailure, TheNewFileHasNoNameDuringTheQuestions) {
   EditorMachine editor;
   editor.machine.WriteFile("CATLOG.CFG", kOldContent);
   editor.Answer({"y", "first"});
   // The script ends at the second question.
   EXPECT_THROW(editor.Run(), ScriptExhausted);
-  EXPECT_EQ(editor.FileNames().size(), 2u);
+  EXPECT_EQ(editor.FileNames(), std::vector<std::string>{"CATLOG.CFG"});
   EXPECT_EQ(editor.machine.ReadFile("CATLOG.CFG"), kOldContent);
   editor.machine.files.CloseAllFiles();
   EXPECT_EQ(editor.FileNames(), std::vector<std::string>{"CATLOG.CFG"});

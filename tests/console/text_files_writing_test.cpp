@@ -282,7 +282,11 @@ TEST(TextFilesWriting, ReplacementFailsWhereOutputWould) {
   TestMachine machine;
   machine.WriteFile("OPEN.CFG", "x");
   machine.MakeDirectory("LISTS");
-  machine.files.OpenFile(3, "OPEN.CFG", FileMode::ForInput);
+  machine.files.OpenFile(3, "OPEN.CFG", FileMode::ForAppend);
+  // A file open for reading can be replaced: it is read to make the new one.
+  machine.WriteFile("READ.CFG", "x");
+  machine.files.OpenFile(4, "READ.CFG", FileMode::ForInput);
+  EXPECT_EQ(ErrorOf([&] { machine.files.OpenReplacement(5, "read.cfg"); }), 0);
   machine.WriteFile("RO.CFG", "x");
   std::filesystem::permissions(machine.HostPath("RO.CFG"), std::filesystem::perms::owner_read);
   struct Case {
@@ -302,7 +306,7 @@ TEST(TextFilesWriting, ReplacementFailsWhereOutputWould) {
   machine.files.CloseAllFiles();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(machine.root),
                           std::filesystem::directory_iterator()),
-            3);
+            4);
 }
 
 TEST(TextFilesWriting, ReplacementOfNulSwallowsEverything) {

@@ -1,6 +1,8 @@
 // DOS file handles on the host: open intents, transfers, devices, deletion and
 // replacement through a scratch file, with host failures injected.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -122,8 +124,8 @@ TEST(DosFiles, ReplacementKeepsModeAndLinks) {
   OpenedFile file;
   ASSERT_EQ(machine.dos.OpenReplacement("LINK.CFG", file), DosError::None);
   EXPECT_EQ(file.full_name, "C:\\LINK.CFG");
-  // The scratch file lies beside the file it replaces.
-  EXPECT_EQ(EntriesIn(machine.HostPath("real")), 2u);
+  // The new file has no name until the commit.
+  EXPECT_EQ(EntriesIn(machine.HostPath("real")), 1u);
   std::size_t moved = 0;
   EXPECT_EQ(machine.dos.Write(file.handle, "new", 3, moved), DosError::None);
   EXPECT_EQ(machine.ReadFile("real/cfg.txt"), "old");
@@ -141,6 +143,8 @@ TEST(DosFiles, ReplacementFailures) {
   TestMachine machine(host);
   machine.WriteFile("cfg.txt", "old");
   machine.MakeDirectory("dir");
+  // A host without unnamed files: named scratch files.
+  host.Fail(HostCall::OpenUnnamed, EOPNOTSUPP);
   OpenedFile file;
   EXPECT_EQ(machine.dos.OpenReplacement("dir", file), DosError::AccessDenied);
   EXPECT_EQ(machine.dos.OpenReplacement("nodir\\x", file), DosError::PathNotFound);
@@ -158,6 +162,144 @@ TEST(DosFiles, ReplacementFailures) {
   EXPECT_EQ(EntriesIn(machine.root), 2u);
   EXPECT_EQ(machine.ReadFile("cfg.txt"), "old");
   EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+// Faults at every step of a commit, with unnamed and with named scratch
+// files: the old file stays, and nothing is left beside it.
+struct CommitFault {
+  const char* name;
+  bool unnamed;
+  HostCall call;
+  int error;
+  DosError expected;
+};
+
+class DosReplacementCommit : public ::testing::TestWithParam<CommitFault> {};
+
+TEST_P(DosReplacementCommit, LeavesTheOldFileAndNothingElse) {
+  const CommitFault& fault = GetParam();
+  FaultyHostFileSystem host(RealHostFileSystem());
+  TestMachine machine(host);
+  machine.WriteFile("cfg.txt", "old");
+  if (!fault.unnamed) host.Fail(HostCall::OpenUnnamed, EOPNOTSUPP);
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.OpenReplacement("cfg.txt", file), DosError::None);
+  EXPECT_EQ(EntriesIn(machine.root), fault.unnamed ? 1u : 2u);
+  const std::string bytes(100000, 'n');
+  std::size_t moved = 0;
+  host.Fail(fault.call, fault.error);
+  const DosError wrote = machine.dos.Write(file.handle, bytes.data(), bytes.size(), moved);
+  const DosError committed =
+      wrote == DosError::None ? machine.dos.CommitReplacement(file.handle) : wrote;
+  if (wrote != DosError::None) machine.dos.Close(file.handle);
+  EXPECT_EQ(committed, fault.expected);
+  EXPECT_EQ(machine.ReadFile("cfg.txt"), "old");
+  EXPECT_EQ(EntriesIn(machine.root), 1u);
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DosReplacementCommit,
+    ::testing::Values(
+        CommitFault{"UnnamedDiskFull", true, HostCall::Write, ENOSPC, DosError::DiskFull},
+        CommitFault{"UnnamedSyncFails", true, HostCall::Sync, EIO, DosError::WriteFault},
+        CommitFault{"UnnamedLinkFails", true, HostCall::LinkUnnamed, ENOSPC, DosError::DiskFull},
+        CommitFault{"UnnamedRenameFails", true, HostCall::Rename, EACCES, DosError::AccessDenied},
+        CommitFault{"NamedDiskFull", false, HostCall::Write, ENOSPC, DosError::DiskFull},
+        CommitFault{"NamedSyncFails", false, HostCall::Sync, EIO, DosError::WriteFault},
+        CommitFault{"NamedCloseFails", false, HostCall::Close, EIO, DosError::WriteFault},
+        CommitFault{"NamedRenameFails", false, HostCall::Rename, EACCES, DosError::AccessDenied}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Counts the writes that reach the host.
+class CountingHost : public FaultyHostFileSystem {
+ public:
+  using FaultyHostFileSystem::FaultyHostFileSystem;
+  std::int64_t Write(int fd, const void* buffer, std::size_t size) override {
+    ++writes;
+    return FaultyHostFileSystem::Write(fd, buffer, size);
+  }
+  int SyncDirectory(const std::string& path) override {
+    ++directory_syncs;
+    return FaultyHostFileSystem::SyncDirectory(path);
+  }
+  int writes = 0;
+  int directory_syncs = 0;
+};
+
+TEST(DosFiles, AReplacementWritesInLargePiecesAndSyncsItsDirectory) {
+  for (const bool unnamed : {true, false}) {
+    CountingHost host(RealHostFileSystem());
+    TestMachine machine(host);
+    if (!unnamed) host.Fail(HostCall::OpenUnnamed, EOPNOTSUPP);
+    OpenedFile file;
+    ASSERT_EQ(machine.dos.OpenReplacement("big.txt", file), DosError::None);
+    const std::string piece(512, 'x');
+    std::size_t moved = 0;
+    for (int i = 0; i < 1024; ++i)  // 512 KiB
+      ASSERT_EQ(machine.dos.Write(file.handle, piece.data(), piece.size(), moved), DosError::None);
+    EXPECT_EQ(machine.dos.CommitReplacement(file.handle), DosError::None);
+    EXPECT_EQ(host.writes, 8) << unnamed;
+    EXPECT_EQ(host.directory_syncs, 1) << unnamed;
+    EXPECT_EQ(machine.ReadFile("big.txt").size(), 512u * 1024u) << unnamed;
+    EXPECT_EQ(EntriesIn(machine.root), 1u) << unnamed;
+  }
+}
+
+// A process id that no process has (one that has just ended).
+int GoneProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return static_cast<int>(child);
+}
+
+TEST(DosFiles, LeftoversOfProcessesThatAreGoneAreRemoved) {
+  for (const bool unnamed : {true, false}) {
+    FaultyHostFileSystem host(RealHostFileSystem());
+    TestMachine machine(host);
+    if (!unnamed) host.Fail(HostCall::OpenUnnamed, EOPNOTSUPP);
+    const std::string gone = std::to_string(GoneProcess());
+    const std::string running = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());
+    const std::string removed[] = {".kelvor-" + gone + "-0123abcd.$$$"};
+    const std::string kept[] = {
+        ".kelvor-" + running + "-0123abcd.$$$",  // its process still runs
+        ".kelvor-" + own + "-0123abcd.$$$",      // this process's own
+        ".kelvor-" + gone + "-0123ABCD.$$$",     // not exactly the form
+        ".kelvor-" + gone + "-0123abc.$$$",
+        ".kelvor-0" + gone + "-0123abcd.$$$",
+        ".kelvor-0123abcd.$$$",
+        ".kelvor-" + gone + "-0123abcd.$$$.txt",
+        "kelvor-" + gone + "-0123abcd.$$$",
+        ".kelvor-" + gone + "-1123abcd.$$$",  // another user's
+        ".kelvor-" + gone + "-2123abcd.$$$",  // a link
+        ".kelvor-" + gone + "-3123abcd.$$$",  // a directory
+    };
+    for (const std::string& name : removed) machine.WriteFile(name, "left");
+    for (const std::string& name : kept) {
+      if (name.starts_with(".kelvor-" + gone + "-2")) {
+        std::filesystem::create_symlink(machine.HostPath("cfg.txt"), machine.HostPath(name));
+      } else if (name.starts_with(".kelvor-" + gone + "-3")) {
+        machine.MakeDirectory(name);
+      } else {
+        machine.WriteFile(name, "left");
+      }
+    }
+    const std::string other_user = ".kelvor-" + gone + "-1123abcd.$$$";
+    if (lchown(machine.HostPath(other_user).c_str(), getuid() + 1, getgid()) != 0)
+      std::filesystem::remove(machine.HostPath(other_user));  // not allowed to give it away
+    machine.WriteFile("cfg.txt", "old");
+    OpenedFile file;
+    ASSERT_EQ(machine.dos.OpenReplacement("cfg.txt", file), DosError::None);
+    ASSERT_EQ(machine.dos.CommitReplacement(file.handle), DosError::None);
+    for (const std::string& name : removed) EXPECT_FALSE(machine.Exists(name)) << name;
+    for (const std::string& name : kept) {
+      if (name != other_user || getuid() == 0) {
+        EXPECT_TRUE(machine.Exists(name)) << name;
+      }
+    }
+  }
 }
 
 TEST(DosFiles, WriteFailures) {

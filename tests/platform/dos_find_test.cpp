@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/interrupt_services.h"
 #include "support/test_machine.h"
+#include "watched_host.h"
 
 namespace kelvor::dos {
 namespace {
@@ -27,7 +29,7 @@ const DirectoryEntry* Named(const std::vector<DirectoryEntry>& entries, const st
   return nullptr;
 }
 
-class DosFind : public testing::Test {
+class DosFind : public ::testing::Test {
  protected:
   DosFind() {
     machine.WriteFile("catlog.cfg", "0123456789");
@@ -122,6 +124,46 @@ TEST(DosFindEmpty, AnEmptyRootHasNothing) {
   std::vector<DirectoryEntry> entries;
   EXPECT_EQ(machine.dos.FindMatching("C:\\*.*", 0x10, entries), DosError::NoMoreFiles);
   EXPECT_TRUE(entries.empty());
+}
+
+TEST(DosFindCost, OnlyTheEntriesHandedOutAreLookedAt) {
+  kelvor::testing::WatchedHost host;
+  TestMachine machine(host);
+  machine.MakeDirectory("big");
+  for (int i = 0; i < 1000; ++i) machine.WriteFile("big/file " + std::to_string(i) + ".cfg", "x");
+  machine.MakeDirectory("big/sub dir");
+  DosInterrupts interrupts(machine.dos);
+  host.ResetCounts();
+
+  // Entering lists nothing: one check that it can be entered.
+  ASSERT_EQ(machine.dos.ChangeDirectory("C:\\BIG"), DosError::None);
+  EXPECT_EQ(host.ListingsOf(machine.HostPath("big").string()), 0);
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kEnterCheck), 1);
+
+  // Find first and four find nexts: five entries described, no more.
+  auto bytes = interrupts.SegmentBytes();
+  const std::string pattern = "C:\\BIG\\*.*";
+  std::copy(pattern.begin(), pattern.end(), bytes.begin() + 0x200);
+  bytes[0x200 + pattern.size()] = 0;
+  host.ResetCounts();
+  DosRegistersEx first;
+  first.ax = 0x4E00;
+  first.cx = 0x10;
+  first.dx = 0x200;
+  first.ds = interrupts.DataSegment();
+  interrupts.CallInterruptEx(kDosInterrupt, first, first);
+  ASSERT_EQ(first.flags & kCarryFlag, 0);
+  for (int i = 0; i < 4; ++i) {
+    DosRegisters next;
+    next.ax = 0x4F00;
+    interrupts.CallInterrupt(kDosInterrupt, next, next);
+    ASSERT_EQ(next.flags & kCarryFlag, 0);
+  }
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kListing), 1);
+  // A status each for the five (and for the directory of "." and ".."),
+  // the resolution of the pattern, and a write check for each file.
+  EXPECT_LE(host.Count(kelvor::testing::WatchedHost::kStatus), 12);
+  EXPECT_LE(host.Count(kelvor::testing::WatchedHost::kCanWrite), 3);
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/host_paths.h"
 #include "support/test_machine.h"
+#include "watched_host.h"
 
 namespace kelvor::dos {
 namespace {
 
-class DosPaths : public testing::Test {
+class DosPaths : public ::testing::Test {
  protected:
   DosPaths() {
     machine.MakeDirectory("pcb/main");
@@ -284,6 +286,117 @@ TEST_F(DosPaths, DriveSettingsFromTheEnvironment) {
   } else {
     ::unsetenv("KELVOR_DRIVE_C");
   }
+}
+
+// The kept listings: a path costs its depth once its directories are known,
+// and a change to a directory, the program's own or another's, shows at once.
+class DosListings : public ::testing::Test {
+ protected:
+  DosListings() {
+    machine.MakeDirectory("board/file areas/area one");
+    for (int i = 0; i < 50; ++i)
+      machine.WriteFile(
+          "board/file areas/area one/longfilename_" + std::to_string(100 + i) + ".cfg", "x");
+  }
+  std::string Host(const char* relative) { return machine.HostPath(relative).string(); }
+
+  kelvor::testing::WatchedHost host;
+  TestMachine machine{host};
+};
+
+TEST_F(DosListings, APathOfKnownDirectoriesIsResolvedWithoutListingThem) {
+  const char* path = "C:\\BOARD\\FILEAR~1\\AREAON~1\\LONGFI~7.CFG";
+  const ResolvedName first = machine.dos.Resolve(path);
+  ASSERT_EQ(first.kind, EntryKind::File);
+  EXPECT_EQ(first.host_path, Host("board/file areas/area one/longfilename_106.cfg"));
+  host.ResetCounts();
+  for (int i = 0; i < 3; ++i) {
+    const ResolvedName again = machine.dos.Resolve(path);
+    EXPECT_EQ(again.host_path, first.host_path);
+    EXPECT_EQ(again.full_name, first.full_name);
+  }
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kListing), 0);
+  EXPECT_EQ(machine.dos.ChangeDirectory("C:\\BOARD\\FILEAR~1\\AREAON~1"), DosError::None);
+  EXPECT_EQ(machine.dos.CurrentDirectory(2), "BOARD\\FILEAR~1\\AREAON~1");
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kListing), 0);
+}
+
+TEST_F(DosListings, ANameAnotherProgramMadeShowsAtTheNextUse) {
+  const std::string area = Host("board/file areas/area one");
+  ASSERT_EQ(machine.dos.Resolve("C:\\BOARD\\FILEAR~1\\AREAON~1\\LONGFI~1.CFG").host_path,
+            area + "/longfilename_100.cfg");
+  // A new first name takes ~1 over; an unchanged directory is not listed again.
+  machine.WriteFile("board/file areas/area one/longfilename_000.cfg", "x");
+  host.Touch();
+  const int listings = host.ListingsOf(area);
+  EXPECT_EQ(machine.dos.Resolve("C:\\BOARD\\FILEAR~1\\AREAON~1\\LONGFI~1.CFG").host_path,
+            area + "/longfilename_000.cfg");
+  EXPECT_EQ(host.ListingsOf(area), listings + 1);
+  // Renamed and removed behind the program's back: never the old entry.
+  std::filesystem::rename(machine.HostPath("board/file areas/area one/longfilename_000.cfg"),
+                          machine.HostPath("board/file areas/area one/zzz.cfg"));
+  std::filesystem::remove(machine.HostPath("board/file areas/area one/longfilename_100.cfg"));
+  host.Touch();
+  EXPECT_EQ(machine.dos.Resolve("C:\\BOARD\\FILEAR~1\\AREAON~1\\LONGFI~1.CFG").host_path,
+            area + "/longfilename_101.cfg");
+  EXPECT_EQ(machine.dos.Resolve("C:\\BOARD\\FILEAR~1\\AREAON~1\\ZZZ.CFG").kind, EntryKind::File);
+}
+
+TEST_F(DosListings, TheProgramsOwnChangesDropTheListingAtOnce) {
+  const std::string area = Host("board/file areas/area one");
+  ASSERT_EQ(machine.dos.ChangeDirectory("C:\\BOARD\\FILEAR~1\\AREAON~1"), DosError::None);
+  ASSERT_EQ(machine.dos.Resolve("LONGFI~1.CFG").host_path, area + "/longfilename_100.cfg");
+  // No change of the directory's change time: only the program's own word.
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.Open("longfilename_000.cfg", OpenIntent::WriteOrCreate, file),
+            DosError::None);
+  EXPECT_EQ(machine.dos.Close(file.handle), DosError::None);
+  EXPECT_EQ(machine.dos.Resolve("LONGFI~1.CFG").host_path, area + "/longfilename_000.cfg");
+  EXPECT_EQ(machine.dos.Delete("LONGFI~1.CFG"), DosError::None);
+  EXPECT_EQ(machine.dos.Resolve("LONGFI~1.CFG").host_path, area + "/longfilename_100.cfg");
+  ASSERT_EQ(machine.dos.OpenReplacement("newname.cfg", file), DosError::None);
+  EXPECT_EQ(machine.dos.CommitReplacement(file.handle), DosError::None);
+  EXPECT_EQ(machine.dos.Resolve("NEWNAME.CFG").kind, EntryKind::File);
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(machine.dos.FindMatching("NEWNAME.CFG", 0, entries), DosError::None);
+  EXPECT_EQ(entries.size(), 1u);
+}
+
+TEST_F(DosListings, AFewDirectoriesAreKeptAndTheOneUsedLongestAgoGoes) {
+  ListingCache cache;
+  std::vector<std::string> directories;
+  for (std::size_t i = 0; i <= ListingCache::kDirectories; ++i) {
+    directories.push_back(Host("board") + "/d" + std::to_string(i));
+    std::filesystem::create_directory(directories.back());
+  }
+  std::shared_ptr<const DirectoryListing> listing;
+  for (const std::string& directory : directories) {
+    ASSERT_EQ(cache.Listing(host, directory, listing), 0);
+    // The first is used again and again: it stays.
+    ASSERT_EQ(cache.Listing(host, directories.front(), listing), 0);
+  }
+  EXPECT_EQ(cache.KeptDirectories(), ListingCache::kDirectories);
+  for (const std::string& directory : directories) EXPECT_EQ(host.ListingsOf(directory), 1);
+  ASSERT_EQ(cache.Listing(host, directories[1], listing), 0);
+  EXPECT_EQ(host.ListingsOf(directories[1]), 2);
+  EXPECT_EQ(host.ListingsOf(directories[0]), 1);
+}
+
+TEST_F(DosListings, AListingMadeJustAfterAChangeIsNotTrusted) {
+  // A change in the same tick of the file system's clock would leave the
+  // change time as it is: such a listing is made again at its next use.
+  ListingCache cache;
+  const std::string area = Host("board/file areas/area one");
+  std::shared_ptr<const DirectoryListing> listing;
+  host.settled = false;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  EXPECT_EQ(host.ListingsOf(area), 2);
+  host.settled = true;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  EXPECT_EQ(host.ListingsOf(area), 3);
+  EXPECT_EQ(listing->names.size(), 50u);
 }
 
 }  // namespace

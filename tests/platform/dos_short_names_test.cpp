@@ -2,6 +2,11 @@
 // wildcard matching.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +14,139 @@
 
 namespace kelvor::dos {
 namespace {
+
+// The aliases as they were first given: every number tried from 1 for every
+// name. Plain and slow, so only for modest directories.
+std::vector<std::string> ReferenceShortNames(const std::vector<std::string>& sorted) {
+  auto alias_characters = [](std::string_view text, std::size_t limit) {
+    std::string out;
+    for (char c : text) {
+      if (out.size() == limit) break;
+      const std::string capital = Capitals(std::string(1, c));
+      if (IsShortNameCharacter(capital[0])) out += capital;
+    }
+    return out;
+  };
+  std::vector<std::string> result(sorted.size());
+  std::set<std::string> taken;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const std::string capitals = Capitals(sorted[i]);
+    if (IsValidShortName(capitals) && taken.insert(capitals).second) result[i] = capitals;
+  }
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (!result[i].empty()) continue;
+    std::string_view name = sorted[i];
+    while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+    const std::size_t point = name.rfind('.');
+    const std::string extension =
+        point == std::string_view::npos ? "" : alias_characters(name.substr(point + 1), 3);
+    std::string base = alias_characters(name.substr(0, point), 6);
+    if (base.empty()) base = "_";
+    for (int number = 1;; ++number) {
+      const std::string tail = "~" + std::to_string(number);
+      std::string alias = base.substr(0, std::min(base.size(), 8 - tail.size())) + tail;
+      if (!extension.empty()) alias += "." + extension;
+      if (taken.insert(alias).second) {
+        result[i] = alias;
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::string Numbered(const char* format, int number) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, number);
+  return name;
+}
+
+TEST(DosShortNames, OnePassGivesTheAliasesOfTryingEveryNumber) {
+  struct Case {
+    const char* label;
+    std::function<std::vector<std::string>()> names;
+  };
+  const Case cases[] = {
+      {"one stem, past ~9 and ~99",
+       [] {
+         std::vector<std::string> names;
+         for (int i = 0; i < 150; ++i)
+           names.push_back(Numbered("longfilename_%05d.configuration", i));
+         return names;
+       }},
+      {"stems of different lengths that meet once cut",
+       [] {
+         std::vector<std::string> names;
+         for (const char* stem : {"ab %d", "abcd %d", "abcde %d", "abcdef %d", "abcdefg %d",
+                                  "abcdex %d", "abcdef %d.txt", "abcdef %d.t x t"})
+           for (int i = 0; i < 120; ++i) names.push_back(Numbered(stem, i));
+         return names;
+       }},
+      {"aliases that real short names already hold",
+       [] {
+         std::vector<std::string> names = {
+             "ABCDEF~1", "abcdef~3",     "ABCDE~10", "ABCDE~12.TXT", "ABCD~100",
+             "ABC~1000", "ABCDEF~2.TXT", "_~1",      "_~2.X",        "ABCDEF~1.TXT"};
+         for (int i = 0; i < 130; ++i) names.push_back(Numbered("abcdef long %d", i));
+         for (int i = 0; i < 30; ++i) names.push_back(Numbered("abcdef long %d.txt", i));
+         return names;
+       }},
+      {"names of only points or only characters not allowed",
+       [] {
+         std::vector<std::string> names = {"...",   "....",  ". .",      "+++", "+++.+++", "[[]]",
+                                           "a.+++", "+.txt", "\xC3\xA9", ".+",  "..x",     " "};
+         for (int i = 0; i < 40; ++i)
+           names.push_back(std::string(static_cast<std::size_t>(i + 1), '+'));
+         for (int i = 0; i < 20; ++i)
+           names.push_back(std::string(static_cast<std::size_t>(i + 5), '.'));
+         return names;
+       }},
+      {"random names over a small alphabet",
+       [] {
+         std::mt19937 random(20261223);
+         const std::string alphabet = "aAbB~1. +";
+         std::vector<std::string> names;
+         for (int i = 0; i < 1500; ++i) {
+           std::string name;
+           const std::size_t length = 1 + random() % 11;
+           for (std::size_t k = 0; k < length; ++k) name += alphabet[random() % alphabet.size()];
+           names.push_back(name);
+         }
+         return names;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::vector<std::string> names = Sorted(c.names());
+    const std::vector<std::string> aliases = ShortNamesOf(names);
+    EXPECT_EQ(aliases, ReferenceShortNames(names));
+    EXPECT_EQ(std::set<std::string>(aliases.begin(), aliases.end()).size(), names.size());
+  }
+}
+
+TEST(DosShortNames, MoreThanNinetyNineThousandNamesOfOneStem) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 100'010; ++i)
+    names.push_back(Numbered("longfilename_%06d.configuration", i));
+  const std::vector<std::string> aliases = ShortNamesOf(names);
+  // Name k (from 1, in sorted order) gets ~k, the stem cut to make room.
+  struct Case {
+    std::size_t number;
+    const char* alias;
+  };
+  const Case cases[] = {{1, "LONGFI~1.CON"},     {9, "LONGFI~9.CON"},     {10, "LONGF~10.CON"},
+                        {99, "LONGF~99.CON"},    {100, "LONG~100.CON"},   {9999, "LON~9999.CON"},
+                        {10000, "LO~10000.CON"}, {99999, "LO~99999.CON"}, {100000, "L~100000.CON"},
+                        {100010, "L~100010.CON"}};
+  for (const Case& c : cases) EXPECT_EQ(aliases[c.number - 1], c.alias) << c.number;
+  EXPECT_EQ(std::set<std::string>(aliases.begin(), aliases.end()).size(), names.size());
+}
 
 TEST(DosShortNames, ValidShortNames) {
   struct Case {

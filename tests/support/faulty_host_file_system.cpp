@@ -116,4 +116,23 @@ int FaultyHostFileSystem::RealPath(const std::string& path, std::string& resolve
   return inner_.RealPath(path, resolved);
 }
 
+int FaultyHostFileSystem::OpenUnnamed(const std::string& directory, std::uint32_t mode) {
+  if (const int error = Check(HostCall::OpenUnnamed, directory)) return -error;
+  const int fd = inner_.OpenUnnamed(directory, mode);
+  if (fd >= 0) open_paths_[fd] = directory + "/";
+  return fd;
+}
+
+int FaultyHostFileSystem::LinkUnnamed(int fd, const std::string& path) {
+  if (const int error = Check(HostCall::LinkUnnamed, path)) return -error;
+  const int result = inner_.LinkUnnamed(fd, path);
+  if (result == 0) open_paths_[fd] = path;
+  return result;
+}
+
+int FaultyHostFileSystem::SyncDirectory(const std::string& path) {
+  if (const int error = Check(HostCall::SyncDirectory, path)) return -error;
+  return inner_.SyncDirectory(path);
+}
+
 }  // namespace kelvor

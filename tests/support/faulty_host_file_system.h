@@ -29,6 +29,9 @@ enum class HostCall {
   Remove,
   ListDirectory,
   RealPath,
+  OpenUnnamed,
+  LinkUnnamed,
+  SyncDirectory,
 };
 
 class FaultyHostFileSystem : public dos::HostFileSystem {
@@ -64,6 +67,13 @@ class FaultyHostFileSystem : public dos::HostFileSystem {
   int Remove(const std::string& path) override;
   int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
   int RealPath(const std::string& path, std::string& resolved) override;
+  // An unnamed file is known by its directory until it is linked in.
+  int OpenUnnamed(const std::string& directory, std::uint32_t mode) override;
+  int LinkUnnamed(int fd, const std::string& path) override;
+  int SyncDirectory(const std::string& path) override;
+  int ProcessId() override { return inner_.ProcessId(); }
+  std::uint32_t UserId() override { return inner_.UserId(); }
+  bool ProcessRunning(int process_id) override { return inner_.ProcessRunning(process_id); }
 
  private:
   struct Rule {

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos/dos_error.h"
 #include "platform/dos/host_file_system.h"
+#include "platform/dos/host_paths.h"
 
 namespace kelvor::dos {
 
@@ -52,6 +54,18 @@ struct DirectoryEntry {
   // The entry on the host. Short names that are aliases change as names
   // come and go in the directory; this does not.
   std::string host_path;
+};
+
+// A find-first listing walked entry by entry: an entry's attributes, size
+// and time are looked up only when it is handed out.
+struct FindCursor {
+  std::shared_ptr<const DirectoryListing> listing;
+  std::string directory;  // host path
+  std::string prefix;     // "C:\\DIR\\": what the full names begin with
+  std::string wanted;     // the last part of the pattern
+  std::uint8_t attribute_mask = 0;
+  int dots = 0;          // "." and ".." still to come: 2, 1 or 0
+  std::size_t next = 0;  // the listing's next entry to look at
 };
 
 enum class EntryKind {
@@ -149,6 +163,15 @@ class Dos {
   // matches; PathNotFound, BadName, InvalidDrive, DriveNotReady.
   DosError FindMatching(std::string_view pattern, std::uint8_t attribute_mask,
                         std::vector<DirectoryEntry>& out) const;
+  // The same one entry at a time: FindFirstEntry starts the walk (errors as
+  // FindMatching, but None even when nothing will match), FindNextEntry
+  // gives the next matching entry, false at the end.
+  DosError FindFirstEntry(std::string_view pattern, std::uint8_t attribute_mask,
+                          FindCursor& cursor) const;
+  bool FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const;
+  // The program changed the entries of the host directory that holds
+  // `host_path`: its kept listing goes.
+  void EntriesChanged(const std::string& host_path) const;
 
   // --- Files ---------------------------------------------------------------
   // FileNotFound (ReadExisting of a missing file, a dangling link),
@@ -156,12 +179,17 @@ class Dos {
   // dangling link or host special file for writing), TooManyOpenFiles,
   // SharingViolation, BadName, InvalidDrive, DriveNotReady.
   DosError Open(std::string_view name, OpenIntent intent, OpenedFile& out);
-  // A scratch file created exclusively in the directory of `target` (with
-  // the target's permission bits), for writing; the target must be a place
-  // the program could open for writing (errors as Open). CommitReplacement
-  // writes it to the disk (fsync), closes the handle and renames the scratch
-  // over the target; Close of an uncommitted replacement removes the
-  // scratch. For NUL and the other devices the device itself is opened.
+  // A new file in the directory of `target` (with the target's permission
+  // bits), for writing; the target must be a place the program could open
+  // for writing (errors as Open). The file has no name where the host allows
+  // that, so that nothing is left of it if the program dies; elsewhere it is
+  // a scratch file created exclusively under a name that holds the process
+  // id (".kelvor-<pid>-<8 hex digits>.$$$"), and the scratch files of that
+  // form that processes now gone left in the directory are removed first.
+  // Writes are held back in 64 KiB pieces. CommitReplacement writes it all
+  // to the disk (fsync), names it, renames it over the target and syncs the
+  // directory; Close of an uncommitted replacement drops it. For NUL and
+  // the other devices the device itself is opened.
   DosError OpenReplacement(std::string_view target, OpenedFile& out);
   DosError CommitReplacement(Handle handle);
 
@@ -211,11 +239,20 @@ class Dos {
   // read ahead.
   void Changed(const OpenHandle& writer);
   Handle AddHandle(std::unique_ptr<OpenHandle> handle);
+  // Writes out what a replacement holds back.
+  DosError WriteBehind(OpenHandle& open);
+  // A named scratch file for a replacement in `directory`; -errno on failure.
+  int CreateScratch(const std::string& directory, std::string& scratch);
+  // Removes the scratch files of processes that are gone from `directory`.
+  void RemoveLeftovers(const std::string& directory);
 
   HostFileSystem& host_;
+  mutable ListingCache listings_;
   std::array<Drive, kDriveCount> drives_{};
   int current_drive_ = 2;
   std::vector<std::unique_ptr<OpenHandle>> handles_;
+  // Directories already rid of leftovers by this process.
+  std::set<std::string> swept_directories_;
 };
 
 }  // namespace kelvor::dos

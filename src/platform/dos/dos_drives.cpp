@@ -148,8 +148,7 @@ DosError Dos::ChangeDirectory(std::string_view path) {
   if (FullNameOf(target.drive, target.parts, false).size() - 3 > kMaxCurrentDirectory)
     return DosError::PathNotFound;
   // A directory that cannot be read cannot be listed or entered.
-  std::vector<std::string> names;
-  if (const int result = host_.ListDirectory(target.host_path, names); result < 0) {
+  if (const int result = host_.CanEnterDirectory(target.host_path); result < 0) {
     const DosError error = FromErrno(-result);
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <string_view>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_paths.h"
@@ -47,6 +49,32 @@ DosError KindRefusal(EntryKind kind, bool for_writing) {
     default:
       return DosError::None;
   }
+}
+
+// Scratch files of replacements: ".kelvor-<process id>-<8 hex digits>.$$$".
+constexpr std::string_view kScratchPrefix = ".kelvor-";
+constexpr std::string_view kScratchSuffix = ".$$$";
+
+// The process id a scratch file name carries; nothing for any other name.
+std::optional<int> ScratchProcessOf(std::string_view name) {
+  if (!name.starts_with(kScratchPrefix) || !name.ends_with(kScratchSuffix)) return std::nullopt;
+  name.remove_prefix(kScratchPrefix.size());
+  name.remove_suffix(kScratchSuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 9 || name[0] == '0')
+    return std::nullopt;
+  const std::string_view digits = name.substr(0, dash);
+  const std::string_view tag = name.substr(dash + 1);
+  if (tag.size() != 8) return std::nullopt;
+  int process = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    process = process * 10 + (c - '0');
+  }
+  for (const char c : tag) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+  }
+  return process;
 }
 
 std::string ParentOf(const std::string& host_path) {
@@ -100,6 +128,7 @@ DosError Dos::Open(std::string_view name, OpenIntent intent, OpenedFile& out) {
     if (creating) flags |= host_open::kCreate | host_open::kExclusive;
     const int fd = host_.Open(resolved.host_path, flags, 0666);
     if (fd < 0) return OpenFailure(-fd, creating);
+    if (creating) EntriesChanged(resolved.host_path);
     handle->fd = fd;
     handle->kind = EntryKind::File;
     HostStatus status;
@@ -137,47 +166,120 @@ DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
     if (host_.Status(ParentOf(target_path), directory) != 0) return DosError::PathNotFound;
   }
 
-  std::random_device random;
   const std::string directory = ParentOf(target_path);
+  auto handle = std::make_unique<OpenHandle>();
+  handle->writable = true;
+  handle->replacement = true;
+  handle->target_path = target_path;
+  int fd = host_.OpenUnnamed(directory, 0666);
+  if (fd >= 0) {
+    // A commit cut short between naming and renaming leaves a named scratch
+    // file: the first replacement in a directory looks for those.
+    if (swept_directories_.insert(directory).second) RemoveLeftovers(directory);
+  } else {
+    RemoveLeftovers(directory);
+    fd = CreateScratch(directory, handle->scratch_path);
+    if (fd < 0) return OpenFailure(-fd, true);
+  }
+  handle->fd = fd;
+  if (keep_mode) {
+    if (const int result = host_.SetMode(fd, status.mode); result < 0) {
+      host_.Close(fd);
+      if (!handle->scratch_path.empty()) host_.Remove(handle->scratch_path);
+      return FromErrno(-result);
+    }
+  }
+  out.kind = EntryKind::File;
+  out.full_name = resolved.full_name;
+  out.host_path = resolved.host_path;
+  out.handle = AddHandle(std::move(handle));
+  return DosError::None;
+}
+
+int Dos::CreateScratch(const std::string& directory, std::string& scratch) {
+  std::random_device random;
+  const std::string prefix = std::string(kScratchPrefix) + std::to_string(host_.ProcessId()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     char tag[16];
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random()));
-    const std::string scratch = JoinHostPath(directory, {std::string(".kelvor-") + tag + ".$$$"});
+    scratch = JoinHostPath(directory, {prefix + tag + std::string(kScratchSuffix)});
     const int fd =
         host_.Open(scratch, host_open::kWrite | host_open::kCreate | host_open::kExclusive, 0666);
-    if (fd == -EEXIST) continue;
-    if (fd < 0) return OpenFailure(-fd, true);
-    if (keep_mode) {
-      if (const int result = host_.SetMode(fd, status.mode); result < 0) {
-        host_.Close(fd);
-        host_.Remove(scratch);
-        return FromErrno(-result);
-      }
+    if (fd != -EEXIST) {
+      if (fd < 0) scratch.clear();
+      if (fd >= 0) EntriesChanged(scratch);
+      return fd;
     }
-    auto handle = std::make_unique<OpenHandle>();
-    handle->fd = fd;
-    handle->writable = true;
-    handle->scratch_path = scratch;
-    handle->target_path = target_path;
-    out.kind = EntryKind::File;
-    out.full_name = resolved.full_name;
-    out.host_path = resolved.host_path;
-    out.handle = AddHandle(std::move(handle));
-    return DosError::None;
   }
-  return DosError::TooManyOpenFiles;
+  scratch.clear();
+  return -ENFILE;
+}
+
+void Dos::RemoveLeftovers(const std::string& directory) {
+  std::vector<std::string> names;
+  if (host_.ListDirectory(directory, names) < 0) return;
+  const int own = host_.ProcessId();
+  const std::uint32_t user = host_.UserId();
+  for (const std::string& name : names) {
+    const std::optional<int> process = ScratchProcessOf(name);
+    if (!process || *process == own) continue;
+    const std::string path = JoinHostPath(directory, {name});
+    HostStatus status;
+    if (host_.LinkStatus(path, status) != 0 || status.type != HostEntryType::Regular ||
+        status.owner != user)
+      continue;
+    if (!host_.ProcessRunning(*process)) host_.Remove(path);
+  }
+}
+
+DosError Dos::WriteBehind(OpenHandle& open) {
+  std::size_t written = 0;
+  while (written < open.behind.size()) {
+    const std::int64_t result =
+        host_.Write(open.fd, open.behind.data() + written, open.behind.size() - written);
+    if (result <= 0) {
+      open.behind.clear();
+      return result == 0 ? DosError::DiskFull : WriteFailure(static_cast<int>(result));
+    }
+    written += static_cast<std::size_t>(result);
+  }
+  open.behind.clear();
+  return DosError::None;
 }
 
 DosError Dos::CommitReplacement(Handle handle) {
   OpenHandle* open = Find(handle);
   if (open == nullptr) return DosError::InvalidHandle;
-  if (open->scratch_path.empty()) return Close(handle);
+  if (!open->replacement) return Close(handle);
+  if (const DosError error = WriteBehind(*open); error != DosError::None) {
+    Close(handle);
+    return error;
+  }
   if (const int result = host_.Sync(open->fd); result < 0) {
     Close(handle);
     return WriteFailure(result);
   }
-  const std::string scratch = open->scratch_path;
+  std::string scratch = open->scratch_path;
   const std::string target = open->target_path;
+  const std::string directory = ParentOf(target);
+  if (scratch.empty()) {
+    // The unnamed file gets a scratch name first: a link cannot replace.
+    std::random_device random;
+    const std::string prefix =
+        std::string(kScratchPrefix) + std::to_string(host_.ProcessId()) + "-";
+    int linked = -EEXIST;
+    for (int attempt = 0; attempt < 100 && linked == -EEXIST; ++attempt) {
+      char tag[16];
+      std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random()));
+      scratch = JoinHostPath(directory, {prefix + tag + std::string(kScratchSuffix)});
+      linked = host_.LinkUnnamed(open->fd, scratch);
+    }
+    if (linked < 0) {
+      Close(handle);
+      return FromErrno(-linked) == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+    }
+    open->scratch_path = scratch;
+  }
   const int closed = host_.Close(open->fd);
   handles_[static_cast<std::size_t>(handle - 1)].reset();
   if (closed < 0) {
@@ -188,6 +290,10 @@ DosError Dos::CommitReplacement(Handle handle) {
     host_.Remove(scratch);
     return FromErrno(-result);
   }
+  EntriesChanged(target);
+  // The new content is in place; a directory that cannot be synced still
+  // holds it.
+  host_.SyncDirectory(directory);
   return DosError::None;
 }
 
@@ -245,6 +351,11 @@ DosError Dos::Write(Handle handle, const char* buffer, std::size_t size, std::si
     return DosError::None;
   }
   if (open->kind == EntryKind::OtherDevice) return DosError::DeviceFault;
+  if (open->replacement) {
+    open->behind.insert(open->behind.end(), buffer, buffer + size);
+    written = size;
+    return open->behind.size() >= kWriteBehindSize ? WriteBehind(*open) : DosError::None;
+  }
   while (written < size) {
     const std::int64_t result = host_.Write(open->fd, buffer + written, size - written);
     if (result == 0) {
@@ -265,6 +376,9 @@ DosError Dos::Seek(Handle handle, std::uint32_t offset) {
   OpenHandle* open = Find(handle);
   if (open == nullptr) return DosError::InvalidHandle;
   if (open->fd < 0) return DosError::None;
+  if (open->replacement) {
+    if (const DosError error = WriteBehind(*open); error != DosError::None) return error;
+  }
   open->ahead.clear();
   open->ahead_next = 0;
   open->position = offset;
@@ -276,6 +390,9 @@ DosError Dos::Size(Handle handle, std::uint32_t& size) {
   OpenHandle* open = Find(handle);
   if (open == nullptr) return DosError::InvalidHandle;
   if (open->fd < 0) return DosError::None;
+  if (open->replacement) {
+    if (const DosError error = WriteBehind(*open); error != DosError::None) return error;
+  }
   HostStatus status;
   if (const int result = host_.FileStatus(open->fd, status); result < 0) return FromErrno(-result);
   size = static_cast<std::uint32_t>(std::min<std::uint64_t>(status.size, 0xFFFFFFFFu));
@@ -286,6 +403,9 @@ DosError Dos::Truncate(Handle handle, std::uint32_t size) {
   OpenHandle* open = Find(handle);
   if (open == nullptr) return DosError::InvalidHandle;
   if (open->fd < 0) return DosError::None;
+  if (open->replacement) {
+    if (const DosError error = WriteBehind(*open); error != DosError::None) return error;
+  }
   if (const int result = host_.Truncate(open->fd, size); result < 0) return WriteFailure(result);
   Changed(*open);
   return DosError::None;
@@ -298,7 +418,8 @@ DosError Dos::Close(Handle handle) {
   if (open->fd >= 0) {
     if (const int result = host_.Close(open->fd); result < 0) error = WriteFailure(result);
   }
-  // An uncommitted replacement leaves the target as it was.
+  // An uncommitted replacement leaves the target as it was; what it held
+  // back is dropped.
   if (!open->scratch_path.empty()) host_.Remove(open->scratch_path);
   handles_[static_cast<std::size_t>(handle - 1)].reset();
   return error;
@@ -327,7 +448,9 @@ DosError Dos::DeleteHostFile(EntryKind kind, const std::string& host_path) {
       return DosError::FileNotFound;
   }
   if (ReadOnly(host_path)) return DosError::AccessDenied;
-  if (const int result = host_.Remove(host_path); result < 0) {
+  const int removed = host_.Remove(host_path);
+  if (removed == 0) EntriesChanged(host_path);
+  if (const int result = removed; result < 0) {
     const DosError error = FromErrno(-result);
     return error == DosError::FileNotFound || error == DosError::PathNotFound
                ? error

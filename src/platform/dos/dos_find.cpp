@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include "platform/dos/dos.h"
@@ -49,9 +50,9 @@ bool Dos::ReadOnly(const std::string& host_path) const {
   return host_.CanWrite(host_path) != 0;
 }
 
-DosError Dos::FindMatching(std::string_view pattern, std::uint8_t attribute_mask,
-                           std::vector<DirectoryEntry>& out) const {
-  out.clear();
+DosError Dos::FindFirstEntry(std::string_view pattern, std::uint8_t attribute_mask,
+                             FindCursor& cursor) const {
+  cursor = FindCursor{};
   std::size_t split = pattern.size();
   while (split > 0 && !IsSeparator(pattern[split - 1]) && !(split == 2 && pattern[1] == ':'))
     --split;
@@ -73,68 +74,121 @@ DosError Dos::FindMatching(std::string_view pattern, std::uint8_t attribute_mask
   if (directory.error != DosError::None) return directory.error;
   if (directory.kind != EntryKind::Directory) return DosError::PathNotFound;
 
-  DirectoryListing listing;
-  if (const int result = ListSorted(host_, directory.host_path, listing); result < 0) {
+  if (const int result = listings_.Listing(host_, directory.host_path, cursor.listing);
+      result < 0) {
     const DosError error = FromErrno(-result);
     return error == DosError::FileNotFound ? DosError::PathNotFound : error;
   }
-  std::string prefix = directory.full_name;
-  if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix.push_back('\\');
-
+  cursor.directory = directory.host_path;
+  cursor.prefix = directory.full_name;
+  if (!cursor.prefix.empty() && cursor.prefix.back() != '\\' && cursor.prefix.back() != '/')
+    cursor.prefix.push_back('\\');
+  cursor.wanted = wanted;
+  cursor.attribute_mask = attribute_mask;
   // "." and ".." open every directory but the root of a drive.
-  if (directory.drive >= 0 && !directory.parts.empty()) {
-    for (const char* dots : {".", ".."}) {
-      if (!MatchesPattern(dots, wanted) || !Wanted(attribute::kDirectory, attribute_mask)) continue;
-      DirectoryEntry entry;
-      entry.short_name = dots;
-      entry.host_name = dots;
-      entry.attributes = attribute::kDirectory;
-      entry.full_name = prefix + dots;
-      HostStatus status;
-      if (host_.Status(directory.host_path, status) == 0) {
-        const DosStamp stamp = StampOf(status.modified);
-        entry.time = stamp.time;
-        entry.date = stamp.date;
-      }
-      out.push_back(std::move(entry));
-    }
-  }
+  cursor.dots = directory.drive >= 0 && !directory.parts.empty() ? 2 : 0;
+  return DosError::None;
+}
 
-  for (std::size_t i = 0; i < listing.names.size(); ++i) {
-    const std::string& short_name = listing.short_names[i];
-    if (!MatchesPattern(short_name, wanted)) continue;
-    const std::string host_path = JoinHostPath(directory.host_path, {listing.names[i]});
-    DirectoryEntry entry;
-    entry.short_name = short_name;
-    entry.host_name = listing.names[i];
-    entry.full_name = prefix + short_name;
-    entry.host_path = host_path;
+bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
+  while (cursor.dots > 0) {
+    const char* dots = cursor.dots == 2 ? "." : "..";
+    --cursor.dots;
+    if (!MatchesPattern(dots, cursor.wanted) ||
+        !Wanted(attribute::kDirectory, cursor.attribute_mask))
+      continue;
+    entry = DirectoryEntry{};
+    entry.short_name = dots;
+    entry.host_name = dots;
+    entry.attributes = attribute::kDirectory;
+    entry.full_name = cursor.prefix + dots;
     HostStatus status;
-    const bool known =
-        host_.LinkStatus(host_path, status) == 0 &&
-        (status.type != HostEntryType::SymbolicLink || host_.Status(host_path, status) == 0);
-    if (!known) {
-      entry.attributes = attribute::kSystem;  // a dangling link
-    } else if (status.type == HostEntryType::Directory) {
-      entry.attributes = attribute::kDirectory;
-    } else if (status.type == HostEntryType::Regular) {
-      entry.attributes = attribute::kArchive;
+    if (host_.Status(cursor.directory, status) == 0) {
+      const DosStamp stamp = StampOf(status.modified);
+      entry.time = stamp.time;
+      entry.date = stamp.date;
+    }
+    return true;
+  }
+  if (!cursor.listing) return false;
+  const DirectoryListing& listing = *cursor.listing;
+  while (cursor.next < listing.names.size()) {
+    const std::size_t i = cursor.next++;
+    const std::string& short_name = listing.short_names[i];
+    if (!MatchesPattern(short_name, cursor.wanted)) continue;
+    const std::string& host_name = listing.names[i];
+    const std::string host_path = JoinHostPath(cursor.directory, {host_name});
+    // The kind as the listing told it; a status call only where it did not
+    // say, or for a link, to learn what it leads to.
+    HostStatus status;
+    bool known = false;  // status holds the entry (or its link's target)
+    HostListedKind kind = listing.kinds[i];
+    if (kind == HostListedKind::Unknown) {
+      if (host_.LinkStatus(host_path, status) != 0) continue;  // gone since the listing
+      known = true;
+      kind = status.type == HostEntryType::Regular        ? HostListedKind::Regular
+             : status.type == HostEntryType::Directory    ? HostListedKind::Directory
+             : status.type == HostEntryType::SymbolicLink ? HostListedKind::SymbolicLink
+                                                          : HostListedKind::Other;
+    }
+    if (kind == HostListedKind::SymbolicLink) {
+      known = host_.Status(host_path, status) == 0;
+      if (!known && host_.LinkStatus(host_path, status) != 0) continue;         // gone
+      kind = !known                                    ? HostListedKind::Other  // to nothing
+             : status.type == HostEntryType::Regular   ? HostListedKind::Regular
+             : status.type == HostEntryType::Directory ? HostListedKind::Directory
+                                                       : HostListedKind::Other;
+    }
+    std::uint8_t attributes = kind == HostListedKind::Directory ? attribute::kDirectory
+                              : kind == HostListedKind::Regular ? attribute::kArchive
+                                                                : attribute::kSystem;
+    if (host_name.front() == '.') attributes |= attribute::kHidden;
+    if (!Wanted(attributes, cursor.attribute_mask)) continue;
+
+    // Handed out: now its size, time and write permission.
+    if (!known && kind != HostListedKind::Other) {
+      const int result = host_.Status(host_path, status);
+      if (result == -ENOENT) continue;  // gone since the listing
+      known = result == 0;
+    }
+    entry = DirectoryEntry{};
+    entry.short_name = short_name;
+    entry.host_name = host_name;
+    entry.full_name = cursor.prefix + short_name;
+    entry.host_path = host_path;
+    entry.attributes = attributes;
+    if (known && kind == HostListedKind::Regular) {
       if ((status.mode & 0222) == 0 || host_.CanWrite(host_path) != 0)
         entry.attributes |= attribute::kReadOnly;
       entry.size = static_cast<std::uint32_t>(
           std::min<std::uint64_t>(status.size, std::numeric_limits<std::uint32_t>::max()));
-    } else {
-      entry.attributes = attribute::kSystem;
     }
-    if (entry.host_name.front() == '.') entry.attributes |= attribute::kHidden;
     if (known) {
       const DosStamp stamp = StampOf(status.modified);
       entry.time = stamp.time;
       entry.date = stamp.date;
     }
-    if (Wanted(entry.attributes, attribute_mask)) out.push_back(std::move(entry));
+    return true;
   }
+  return false;
+}
+
+DosError Dos::FindMatching(std::string_view pattern, std::uint8_t attribute_mask,
+                           std::vector<DirectoryEntry>& out) const {
+  out.clear();
+  FindCursor cursor;
+  if (const DosError error = FindFirstEntry(pattern, attribute_mask, cursor);
+      error != DosError::None)
+    return error;
+  DirectoryEntry entry;
+  while (FindNextEntry(cursor, entry)) out.push_back(std::move(entry));
   return out.empty() ? DosError::NoMoreFiles : DosError::None;
+}
+
+void Dos::EntriesChanged(const std::string& host_path) const {
+  const std::size_t slash = host_path.find_last_of('/');
+  listings_.Forget(host_, slash == std::string::npos || slash == 0 ? std::string("/")
+                                                                   : host_path.substr(0, slash));
 }
 
 }  // namespace kelvor::dos

@@ -46,17 +46,18 @@ EntryKind DeviceKind(std::string_view part) {
 }
 
 // The host name a typed part names in `directory`, or "".
-std::string MatchIn(HostFileSystem& host, const std::string& directory, std::string_view part) {
+std::string MatchIn(HostFileSystem& host, ListingCache& cache, const std::string& directory,
+                    std::string_view part) {
   HostStatus status;
   const std::string exact = JoinHostPath(directory, {std::string(part)});
   if (host.LinkStatus(exact, status) == 0) return std::string(part);
-  DirectoryListing listing;
-  if (ListSorted(host, directory, listing) != 0) return std::string();
-  if (auto found = MatchPart(listing, part)) return listing.names[*found];
+  std::shared_ptr<const DirectoryListing> listing;
+  if (cache.Listing(host, directory, listing) != 0) return std::string();
+  if (auto found = listing->Match(part)) return listing->names[*found];
   // "README." names README, as DOS takes it.
   if (part.size() > 1 && part.back() == '.' && part.find_first_not_of('.') != part.npos) {
     part.remove_suffix(1);
-    if (auto found = MatchPart(listing, part)) return listing.names[*found];
+    if (auto found = listing->Match(part)) return listing->names[*found];
   }
   return std::string();
 }
@@ -99,7 +100,7 @@ DosError Dos::Walk(const std::string& root, std::vector<std::string>& parts,
       kind = DeviceKind(part);
       if (IsDevice(kind)) return DosError::None;
     }
-    std::string found = MatchIn(host_, directory, part);
+    std::string found = MatchIn(host_, listings_, directory, part);
     if (!last) {
       if (found.empty()) return DosError::PathNotFound;
       parts.push_back(found);
@@ -134,7 +135,7 @@ std::string Dos::FullNameOf(int drive, const std::vector<std::string>& parts,
     if (last_is_new && i + 1 == parts.size()) {
       full += Capitals(parts[i]);
     } else {
-      full += ShortNameIn(host_, JoinHostPath(owner.root, parts, i), parts[i]);
+      full += ShortNameIn(host_, listings_, JoinHostPath(owner.root, parts, i), parts[i]);
     }
   }
   return full;
@@ -165,7 +166,7 @@ ResolvedName Dos::Resolve(std::string_view name) const {
   // A host absolute path: "/" first and a first name the host root holds.
   const bool host_absolute = !drive_given && rooted && rest.front() == '/' && !typed.empty() &&
                              typed.front() != "." && typed.front() != ".." &&
-                             !MatchIn(host_, "/", typed.front()).empty();
+                             !MatchIn(host_, listings_, "/", typed.front()).empty();
   std::vector<std::string> parts;
   EntryKind kind = EntryKind::Directory;
   if (host_absolute) {

@@ -2,13 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+
+#include "platform/interruption.h"
 
 namespace kelvor::dos {
 namespace {
@@ -28,6 +32,12 @@ void Fill(const struct stat& host, HostStatus& status) {
   status.modified = static_cast<std::int64_t>(host.st_mtime);
   status.device = static_cast<std::uint64_t>(host.st_dev);
   status.inode = static_cast<std::uint64_t>(host.st_ino);
+  status.owner = static_cast<std::uint32_t>(host.st_uid);
+}
+
+// The name under /proc through which an unnamed file can be linked in.
+std::string ProcPathOf(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
 }
 
 int Result(int value) {
@@ -55,6 +65,7 @@ class PosixFileSystem : public HostFileSystem {
     return fd;
   }
   std::int64_t Read(int fd, void* buffer, std::size_t size) override {
+    CheckInterruption();
     ssize_t got;
     do {
       got = ::read(fd, buffer, size);
@@ -62,6 +73,7 @@ class PosixFileSystem : public HostFileSystem {
     return got < 0 ? -errno : got;
   }
   std::int64_t Write(int fd, const void* buffer, std::size_t size) override {
+    CheckInterruption();
     ssize_t put;
     do {
       put = ::write(fd, buffer, size);
@@ -93,6 +105,7 @@ class PosixFileSystem : public HostFileSystem {
     return 0;
   }
   int LinkStatus(const std::string& path, HostStatus& status) override {
+    CheckInterruption();
     struct stat host {};
     if (::lstat(path.c_str(), &host) < 0) return -errno;
     Fill(host, status);
@@ -109,6 +122,7 @@ class PosixFileSystem : public HostFileSystem {
     if (!directory) return -errno;
     errno = 0;
     while (const dirent* entry = ::readdir(directory.get())) {
+      CheckInterruption();
       const std::string name = entry->d_name;
       if (name != "." && name != "..") names.push_back(name);
       errno = 0;
@@ -121,9 +135,141 @@ class PosixFileSystem : public HostFileSystem {
     resolved = result.get();
     return 0;
   }
+  int OpenUnnamed(const std::string& directory, std::uint32_t mode) override {
+#ifdef O_TMPFILE
+    int fd;
+    do {
+      fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -errno;
+    // Without /proc the file could never be given its name: better a named
+    // scratch file from the start.
+    if (::access(ProcPathOf(fd).c_str(), F_OK) != 0) {
+      ::close(fd);
+      return -EOPNOTSUPP;
+    }
+    return fd;
+#else
+    (void)directory;
+    (void)mode;
+    return -EOPNOTSUPP;
+#endif
+  }
+  int LinkUnnamed(int fd, const std::string& path) override {
+    return Result(
+        ::linkat(AT_FDCWD, ProcPathOf(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW));
+  }
+  int SyncDirectory(const std::string& path) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -errno;
+    const int result = Result(::fsync(fd));
+    ::close(fd);
+    return result;
+  }
+  int ListDirectoryKinds(const std::string& path, std::vector<HostListedName>& entries) override {
+    entries.clear();
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), &::closedir);
+    if (!directory) return -errno;
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory.get())) {
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+        errno = 0;
+        continue;
+      }
+      entries.push_back({name, KindOf(entry->d_type)});
+      errno = 0;
+    }
+    return errno != 0 ? -errno : 0;
+  }
+  int CanEnterDirectory(const std::string& path) override {
+    // Entering needs search permission as well as reading.
+    if (::access(path.c_str(), X_OK) < 0) return -errno;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -errno;
+    ::close(fd);
+    return 0;
+  }
+  int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp) override {
+    struct stat host {};
+    if (::stat(path.c_str(), &host) < 0) return -errno;
+    if (!S_ISDIR(host.st_mode)) return -ENOTDIR;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    stamp.device = static_cast<std::uint64_t>(host.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(host.st_ino);
+    stamp.changed = Nanoseconds(host.st_ctim);
+    stamp.now = Nanoseconds(now);
+    return 0;
+  }
+
+ private:
+  static HostListedKind KindOf(unsigned char type) {
+    switch (type) {
+      case DT_REG:
+        return HostListedKind::Regular;
+      case DT_DIR:
+        return HostListedKind::Directory;
+      case DT_LNK:
+        return HostListedKind::SymbolicLink;
+      case DT_UNKNOWN:
+        return HostListedKind::Unknown;
+      default:
+        return HostListedKind::Other;
+    }
+  }
+  static std::int64_t Nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 +
+           static_cast<std::int64_t>(time.tv_nsec);
+  }
 };
 
 }  // namespace
+
+int HostFileSystem::OpenUnnamed(const std::string&, std::uint32_t) {
+  return -EOPNOTSUPP;
+}
+
+int HostFileSystem::LinkUnnamed(int, const std::string&) {
+  return -EOPNOTSUPP;
+}
+
+int HostFileSystem::SyncDirectory(const std::string&) {
+  return 0;
+}
+
+int HostFileSystem::ProcessId() {
+  return static_cast<int>(::getpid());
+}
+
+std::uint32_t HostFileSystem::UserId() {
+  return static_cast<std::uint32_t>(::geteuid());
+}
+
+bool HostFileSystem::ProcessRunning(int process_id) {
+  // EPERM: it runs, under another user.
+  return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
+}
+
+int HostFileSystem::ListDirectoryKinds(const std::string& path,
+                                       std::vector<HostListedName>& entries) {
+  entries.clear();
+  std::vector<std::string> names;
+  const int result = ListDirectory(path, names);
+  if (result < 0) return result;
+  entries.reserve(names.size());
+  for (std::string& name : names) entries.push_back({std::move(name), HostListedKind::Unknown});
+  return 0;
+}
+
+int HostFileSystem::CanEnterDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  return ListDirectory(path, names);
+}
+
+int HostFileSystem::DirectoryStamp(const std::string&, HostDirectoryStamp&) {
+  return -ENOSYS;
+}
 
 HostFileSystem& RealHostFileSystem() {
   static PosixFileSystem host;

@@ -19,6 +19,25 @@ struct HostStatus {
   std::int64_t modified = 0;  // seconds since 1970
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::uint32_t owner = 0;  // user id
+};
+
+// An entry's kind as a directory listing tells it, without a status call;
+// Unknown where the file system does not say.
+enum class HostListedKind : std::uint8_t { Unknown, Regular, Directory, SymbolicLink, Other };
+
+struct HostListedName {
+  std::string name;
+  HostListedKind kind = HostListedKind::Unknown;
+};
+
+// Which directory this is and when its entries last changed, with the clock
+// at the moment of asking (both in nanoseconds since 1970).
+struct HostDirectoryStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t changed = 0;
+  std::int64_t now = 0;
 };
 
 // Flags of HostFileSystem::Open, combined with |.
@@ -58,6 +77,33 @@ class HostFileSystem {
   virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
   // The absolute path with every symbolic link resolved.
   virtual int RealPath(const std::string& path, std::string& resolved) = 0;
+
+  // --- Replacements --------------------------------------------------------
+  // A new file without a name in `directory`, open for writing (O_TMPFILE),
+  // or -errno. A host that cannot make one answers -EOPNOTSUPP, and the
+  // caller makes a named scratch file instead.
+  virtual int OpenUnnamed(const std::string& directory, std::uint32_t mode);
+  // Gives a file from OpenUnnamed the name `path` (which must not exist).
+  virtual int LinkUnnamed(int fd, const std::string& path);
+  // Writes a directory's entries to the disk (after a rename in it).
+  virtual int SyncDirectory(const std::string& path);
+  // This process's id and user id, and whether a process of that id is
+  // still running (a scratch file named after a process that is gone is a
+  // leftover).
+  virtual int ProcessId();
+  virtual std::uint32_t UserId();
+  virtual bool ProcessRunning(int process_id);
+
+  // --- Directories ---------------------------------------------------------
+  // The names in a directory with their kinds, "." and ".." left out, in no
+  // particular order. By default the plain listing with every kind Unknown.
+  virtual int ListDirectoryKinds(const std::string& path, std::vector<HostListedName>& entries);
+  // Whether a directory may be entered and read (0) or not (-errno). By
+  // default: whether it can be listed.
+  virtual int CanEnterDirectory(const std::string& path);
+  // Follows symbolic links. -ENOSYS by default: a file system that cannot
+  // tell when a directory changed gets its listings made afresh every time.
+  virtual int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp);
 };
 
 // The machine's own file system (POSIX calls).

@@ -34,42 +34,143 @@ std::string JoinHostPath(std::string_view root, const std::vector<std::string>& 
   return path.empty() ? "/" : path;
 }
 
-int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing) {
-  listing.names.clear();
-  listing.short_names.clear();
-  const int result = host.ListDirectory(directory, listing.names);
-  if (result < 0) {
-    listing.names.clear();
-    return result;
+namespace {
+
+char Capital(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Byte order of the names in capitals.
+int CompareCapitals(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(Capital(a[i]));
+    const auto y = static_cast<unsigned char>(Capital(b[i]));
+    if (x != y) return x < y ? -1 : 1;
   }
-  std::sort(listing.names.begin(), listing.names.end());
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing) {
+  listing = DirectoryListing{};
+  std::vector<HostListedName> entries;
+  const int result = host.ListDirectoryKinds(directory, entries);
+  if (result < 0) return result;
+  std::sort(entries.begin(), entries.end(),
+            [](const HostListedName& a, const HostListedName& b) { return a.name < b.name; });
+  listing.names.reserve(entries.size());
+  listing.kinds.reserve(entries.size());
+  for (HostListedName& entry : entries) {
+    listing.names.push_back(std::move(entry.name));
+    listing.kinds.push_back(entry.kind);
+  }
   listing.short_names = ShortNamesOf(listing.names);
   return 0;
 }
 
-std::optional<std::size_t> MatchPart(const DirectoryListing& listing, std::string_view part) {
-  const auto& names = listing.names;
-  const auto exact = std::lower_bound(names.begin(), names.end(), part);
-  if (exact != names.end() && *exact == part)
-    return static_cast<std::size_t>(exact - names.begin());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (SameIgnoringCase(names[i], part)) return i;
-  }
-  const std::string capitals = Capitals(part);
-  for (std::size_t i = 0; i < listing.short_names.size(); ++i) {
-    if (listing.short_names[i] == capitals) return i;
-  }
+std::optional<std::size_t> DirectoryListing::Find(std::string_view name) const {
+  const auto found = std::lower_bound(names.begin(), names.end(), name);
+  if (found != names.end() && *found == name)
+    return static_cast<std::size_t>(found - names.begin());
   return std::nullopt;
 }
 
-std::string ShortNameIn(HostFileSystem& host, const std::string& directory,
+std::optional<std::size_t> DirectoryListing::Match(std::string_view part) const {
+  if (auto exact = Find(part)) return exact;
+  if (names.empty()) return std::nullopt;
+  if (by_capitals_.size() != names.size()) {
+    by_capitals_.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) by_capitals_[i] = static_cast<std::uint32_t>(i);
+    std::sort(by_capitals_.begin(), by_capitals_.end(), [this](std::uint32_t a, std::uint32_t b) {
+      const int order = CompareCapitals(names[a], names[b]);
+      return order != 0 ? order < 0 : a < b;
+    });
+    by_short_name_ = by_capitals_;
+    std::sort(by_short_name_.begin(), by_short_name_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return short_names[a] < short_names[b]; });
+  }
+  const auto same_case = std::lower_bound(
+      by_capitals_.begin(), by_capitals_.end(), part,
+      [this](std::uint32_t a, std::string_view b) { return CompareCapitals(names[a], b) < 0; });
+  if (same_case != by_capitals_.end() && CompareCapitals(names[*same_case], part) == 0)
+    return *same_case;
+  const std::string capitals = Capitals(part);
+  const auto alias = std::lower_bound(
+      by_short_name_.begin(), by_short_name_.end(), capitals,
+      [this](std::uint32_t a, const std::string& b) { return short_names[a] < b; });
+  if (alias != by_short_name_.end() && short_names[*alias] == capitals) return *alias;
+  return std::nullopt;
+}
+
+int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
+                          std::shared_ptr<const DirectoryListing>& listing) {
+  HostDirectoryStamp stamp;
+  const bool stamped = host.DirectoryStamp(directory, stamp) == 0;
+  if (stamped) {
+    for (Kept& kept : kept_) {
+      if (kept.device != stamp.device || kept.inode != stamp.inode) continue;
+      if (kept.settled && kept.changed == stamp.changed) {
+        kept.last_use = ++uses_;
+        listing = kept.listing;
+        return 0;
+      }
+      kept.listing.reset();  // made afresh below
+    }
+    std::erase_if(kept_, [](const Kept& kept) { return !kept.listing; });
+  }
+  auto fresh = std::make_shared<DirectoryListing>();
+  if (const int result = ListSorted(host, directory, *fresh); result < 0) return result;
+  listing = fresh;
+  if (!stamped) return 0;
+  Kept kept;
+  kept.device = stamp.device;
+  kept.inode = stamp.inode;
+  kept.changed = stamp.changed;
+  kept.settled = stamp.now - stamp.changed >= kUnsettled;
+  kept.last_use = ++uses_;
+  kept.listing = std::move(fresh);
+  kept_.push_back(std::move(kept));
+  Evict();
+  return 0;
+}
+
+void ListingCache::Forget(HostFileSystem& host, const std::string& directory) {
+  if (kept_.empty()) return;
+  HostDirectoryStamp stamp;
+  if (host.DirectoryStamp(directory, stamp) != 0) {
+    kept_.clear();  // cannot tell which: forget them all
+    return;
+  }
+  std::erase_if(kept_, [&](const Kept& kept) {
+    return kept.device == stamp.device && kept.inode == stamp.inode;
+  });
+}
+
+void ListingCache::Evict() {
+  auto names_kept = [this] {
+    std::size_t total = 0;
+    for (const Kept& kept : kept_) total += kept.listing->names.size();
+    return total;
+  };
+  // The listing just made always stays.
+  while (kept_.size() > 1 && (kept_.size() > kDirectories || names_kept() > kNames)) {
+    const auto oldest =
+        std::min_element(kept_.begin(), kept_.end(),
+                         [](const Kept& a, const Kept& b) { return a.last_use < b.last_use; });
+    kept_.erase(oldest);
+  }
+}
+
+std::string ShortNameIn(HostFileSystem& host, ListingCache& cache, const std::string& directory,
                         const std::string& name) {
-  DirectoryListing listing;
-  if (ListSorted(host, directory, listing) == 0) {
-    const auto& names = listing.names;
-    const auto found = std::lower_bound(names.begin(), names.end(), name);
-    if (found != names.end() && *found == name)
-      return listing.short_names[static_cast<std::size_t>(found - names.begin())];
+  // A short name already, in capitals: it sorts before every other spelling
+  // of itself, so it keeps its name without a look at the directory.
+  if (IsValidShortName(name)) return name;
+  std::shared_ptr<const DirectoryListing> listing;
+  if (cache.Listing(host, directory, listing) == 0) {
+    if (auto found = listing->Find(name)) return listing->short_names[*found];
   }
   return Capitals(name);
 }

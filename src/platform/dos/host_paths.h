@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,21 +22,67 @@ std::vector<std::string> SplitHostPath(std::string_view path);
 std::string JoinHostPath(std::string_view root, const std::vector<std::string>& parts,
                          std::size_t count = static_cast<std::size_t>(-1));
 
+// One directory's entries in sorted host-name order, with their short names
+// and the kinds its listing told.
 struct DirectoryListing {
   std::vector<std::string> names;        // sorted byte by byte
   std::vector<std::string> short_names;  // parallel to names
+  std::vector<HostListedKind> kinds;     // parallel to names
+
+  // The entry a typed part names: the same host name, else the same name in
+  // another case (the first in sorted order), else the same short name.
+  std::optional<std::size_t> Match(std::string_view part) const;
+  // The entry of that exact host name.
+  std::optional<std::size_t> Find(std::string_view name) const;
+
+ private:
+  // Built at the first look-up that needs them: entry numbers by capitals
+  // (then by number), and by short name.
+  mutable std::vector<std::uint32_t> by_capitals_;
+  mutable std::vector<std::uint32_t> by_short_name_;
 };
 
-// 0 or -errno.
+// Lists, sorts and names a directory afresh. 0 or -errno.
 int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing);
 
-// The entry a typed part names: the same host name, else the same name in
-// another case (the first in sorted order), else the same short name.
-std::optional<std::size_t> MatchPart(const DirectoryListing& listing, std::string_view part);
+// The listings of the directories used last, each kept while the directory's
+// change time says nothing changed, and dropped when the program itself
+// changes the directory. A few directories, or a bounded number of names in
+// all, whichever comes first; the one used longest ago goes first.
+class ListingCache {
+ public:
+  static constexpr std::size_t kDirectories = 8;
+  static constexpr std::size_t kNames = 250'000;
+  // Change times this close to the clock may still be followed by a change
+  // that leaves them as they are: such a listing is made afresh next time.
+  static constexpr std::int64_t kUnsettled = 50'000'000;  // ns
+
+  // The listing of `directory` (0) or -errno; made afresh when it changed.
+  int Listing(HostFileSystem& host, const std::string& directory,
+              std::shared_ptr<const DirectoryListing>& listing);
+  // The program created, renamed or removed something in `directory`.
+  void Forget(HostFileSystem& host, const std::string& directory);
+  void Clear() { kept_.clear(); }
+  std::size_t KeptDirectories() const { return kept_.size(); }
+
+ private:
+  struct Kept {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changed = 0;
+    bool settled = false;
+    std::uint64_t last_use = 0;
+    std::shared_ptr<const DirectoryListing> listing;
+  };
+  void Evict();
+
+  std::vector<Kept> kept_;
+  std::uint64_t uses_ = 0;
+};
 
 // The short name of `name` in `directory` (capitals of the name itself when
 // the directory cannot be listed or does not hold it).
-std::string ShortNameIn(HostFileSystem& host, const std::string& directory,
+std::string ShortNameIn(HostFileSystem& host, ListingCache& cache, const std::string& directory,
                         const std::string& name);
 
 }  // namespace kelvor::dos

@@ -157,14 +157,13 @@ void DosInterrupts::FindFirst(DosRegistersEx& r) {
   }
 
   Search search;
-  const DosError error = dos_.FindMatching(pattern, Low(r.cx), search.entries);
+  const DosError error = dos_.FindFirstEntry(pattern, Low(r.cx), search.cursor);
   if (error != DosError::None) return Fail(r, FindFailureCode(error));
-  if (search.entries.empty()) return Fail(r, CodeOf(DosError::NoMoreFiles));
 
   while (searches_.size() >= kKeptSearches) searches_.erase(searches_.begin());
   const std::uint32_t number = next_search_number_++;
   Search& kept = searches_[number] = std::move(search);
-  Deliver(number, kept);
+  if (!Deliver(number, kept)) return Fail(r, CodeOf(DosError::NoMoreFiles));
   r.ax = 0;
   Succeed(r);
 }
@@ -185,11 +184,11 @@ void DosInterrupts::FindNext(DosRegistersEx& r) {
 }
 
 bool DosInterrupts::Deliver(std::uint32_t search_number, Search& search) {
-  if (search.next >= search.entries.size()) {
+  DirectoryEntry entry;
+  if (!dos_.FindNextEntry(search.cursor, entry)) {
     searches_.erase(search_number);
     return false;
   }
-  const DirectoryEntry& entry = search.entries[search.next++];
   const std::uint16_t base = transfer_area_;
   auto at = [base](std::uint16_t offset) { return static_cast<std::uint16_t>(base + offset); };
 

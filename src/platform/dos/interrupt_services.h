@@ -36,15 +36,15 @@ class DosInterrupts : public InterruptService {
   // One find-first listing, walked by find next; found again through the
   // number written into the search bytes of the transfer area.
   struct Search {
-    std::vector<DirectoryEntry> entries;
-    std::size_t next = 0;
+    FindCursor cursor;
   };
 
   void Dispatch(DosRegistersEx& registers);
   void GetCurrentDirectory(DosRegistersEx& registers);
   void FindFirst(DosRegistersEx& registers);
   void FindNext(DosRegistersEx& registers);
-  // Writes the entry into the transfer area; false at the end of the list.
+  // Writes the search's next entry into the transfer area; false (and the
+  // search forgotten) at the end of the list.
   bool Deliver(std::uint32_t search_number, Search& search);
 
   std::uint8_t& Byte(std::uint16_t offset) { return (*segment_)[offset]; }

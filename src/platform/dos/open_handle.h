@@ -15,10 +15,14 @@ struct Dos::OpenHandle {
   EntryKind kind = EntryKind::File;
   bool readable = false;
   bool writable = false;
-  // A replacement: the scratch file the handle writes and the file it is to
-  // replace.
+  // A replacement: the file it is to replace, and the scratch file the
+  // handle writes ("" while that file has no name yet: an unnamed one gets
+  // its name only at the commit). Its writes collect in `behind` and go to
+  // the host in large pieces: only the commit makes them count.
+  bool replacement = false;
   std::string scratch_path;
   std::string target_path;
+  std::vector<char> behind;
   // The host file, to tell other handles on it that it changed.
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -30,5 +34,6 @@ struct Dos::OpenHandle {
 };
 
 inline constexpr std::size_t kReadAheadSize = 64 * 1024;
+inline constexpr std::size_t kWriteBehindSize = 64 * 1024;
 
 }  // namespace kelvor::dos

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kelvor::dos {
 namespace {
@@ -100,15 +102,29 @@ bool HasWildcard(std::string_view name) {
 }
 
 std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_host_names) {
-  std::vector<std::string> short_names(sorted_host_names.size());
-  std::set<std::string> taken;
+  const std::size_t count = sorted_host_names.size();
+  std::vector<std::string> short_names(count);
+  // Views of the names given so far; short_names is never resized, so they
+  // stay valid.
+  std::unordered_set<std::string_view> taken;
+  taken.reserve(count);
   // Names that are short names already come first, so an alias never takes
   // a name that a file has in its own right.
-  for (std::size_t i = 0; i < sorted_host_names.size(); ++i) {
-    const std::string capitals = Capitals(sorted_host_names[i]);
-    if (IsValidShortName(capitals) && taken.insert(capitals).second) short_names[i] = capitals;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string capitals = Capitals(sorted_host_names[i]);
+    if (!IsValidShortName(capitals) || taken.count(capitals) != 0) continue;
+    short_names[i] = std::move(capitals);
+    taken.insert(short_names[i]);
   }
-  for (std::size_t i = 0; i < sorted_host_names.size(); ++i) {
+  // An alias is stem + "~N" + extension, where the stem is the base cut to
+  // leave room for the digits of N. Names whose stems agree for a width of N
+  // draw from one run of numbers, so each run keeps the lowest number not
+  // known to be taken; every number is tried at most once per run.
+  std::unordered_map<std::string, std::uint64_t> next_free;
+  next_free.reserve(count);
+  std::string key;
+  std::string alias;
+  for (std::size_t i = 0; i < count; ++i) {
     if (!short_names[i].empty()) continue;
     std::string_view name = sorted_host_names[i];
     while (!name.empty() && name.front() == '.') name.remove_prefix(1);
@@ -119,17 +135,31 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
                                       : AliasCharacters(name.substr(point + 1), 3);
     std::string base = AliasCharacters(base_text, 6);
     if (base.empty()) base.push_back('_');
-    for (int number = 1;; ++number) {
-      std::string tail(1, '~');
-      tail += std::to_string(number);
-      std::string alias = base.substr(0, std::min(base.size(), 8 - tail.size()));
-      alias += tail;
-      if (!extension.empty()) {
-        alias.push_back('.');
-        alias += extension;
+    std::uint64_t first = 1;  // the lowest number with this many digits
+    for (std::size_t digits = 1;; ++digits, first *= 10) {
+      const std::size_t tail = digits + 1;
+      // Past eight characters of tail the whole base is kept.
+      const std::size_t stem_length = tail <= 8 ? std::min(base.size(), 8 - tail) : base.size();
+      key.assign(base, 0, stem_length);
+      key.push_back('~');
+      key += std::to_string(digits);
+      key.push_back('.');
+      key += extension;
+      std::uint64_t& number = next_free.try_emplace(key, first).first->second;
+      for (; number < first * 10; ++number) {
+        alias.assign(base, 0, stem_length);
+        alias.push_back('~');
+        alias += std::to_string(number);
+        if (!extension.empty()) {
+          alias.push_back('.');
+          alias += extension;
+        }
+        if (taken.count(alias) == 0) break;
       }
-      if (taken.insert(alias).second) {
+      if (number < first * 10) {
         short_names[i] = alias;
+        taken.insert(short_names[i]);
+        ++number;
         break;
       }
     }

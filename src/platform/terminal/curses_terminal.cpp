@@ -49,6 +49,7 @@ class CursesTerminal final : public Terminal {
       : screen_(screen),
         utf8_(utf8),
         linux_console_(linux_console),
+        source_(source),
         decoder_(LearnKeyCodes(), source) {
     SetUpColours();
   }
@@ -56,6 +57,10 @@ class CursesTerminal final : public Terminal {
 
   void Present(const Video& video) override;
   void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) override;
+  // Keys from a pipe are taken only at a wait, so a file of keys replays alike.
+  void TakeWaitingKeys(std::vector<KeyEvent>& keys) override {
+    if (active_ && !input_closed_ && source_ == InputSource::Terminal) Drain(keys);
+  }
   int PendingSignal() const override {
     if (const int signal = ReceivedEndingSignal(); signal != 0) return signal;
     return input_hung_up_ ? SIGHUP : 0;
@@ -90,6 +95,7 @@ class CursesTerminal final : public Terminal {
   bool utf8_;
   bool linux_console_;
   bool active_ = true;
+  InputSource source_;
   int colours_ = 0;
   KeyDecoder decoder_;
   std::optional<Frame> frame_;     // the last frame presented
@@ -223,7 +229,7 @@ bool CursesTerminal::Drain(std::vector<KeyEvent>& keys) {
     wint_t character = 0;
     const int result = wget_wch(stdscr, &character);
     if (result == ERR) {
-      decoder_.EndOfInput(keys);
+      decoder_.EndOfInput(Clock::now(), keys);
       break;
     }
     read_any = true;
@@ -268,9 +274,12 @@ void CursesTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
       break;
     }
     timespec timeout{};
-    const bool forever = deadline == Clock::time_point::max();
+    // A sequence the decoder holds ends after a pause: wake up for it.
+    const Clock::time_point wake = std::min(deadline, decoder_.PauseEnds());
+    const bool forever = wake == Clock::time_point::max();
     if (!forever) {
-      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
+      const auto left =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(wake, now) - now);
       timeout.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
       timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
     }
@@ -328,7 +337,7 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  set_escdelay(25);
+  set_escdelay(static_cast<int>(kEscapePause.count()));
   typeahead(-1);  // a flood of keys must not hold back the screen
   leaveok(stdscr, TRUE);
 

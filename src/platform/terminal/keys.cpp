@@ -160,6 +160,10 @@ std::optional<KeyEvent> ControlSymbolKey(char32_t character) {
   }
 }
 
+constexpr char32_t kCtrlC = 3;
+constexpr char32_t kCancel = 0x18;      // CAN
+constexpr char32_t kSubstitute = 0x1A;  // SUB
+
 bool IsCsiParameterOrIntermediate(char32_t character) {
   return character >= 0x20 && character <= 0x3F;
 }
@@ -176,77 +180,154 @@ std::span<const SequenceKey> SequenceKeys() {
   return kSequenceKeys;
 }
 
+void KeyDecoder::Enter(State state) {
+  state_ = state;
+  sequence_has_bytes_ = false;
+  quiet_since_.reset();
+  if (state == State::Ground) held_bytes_ = 0;
+}
+
 void KeyDecoder::KeyCode(int code, std::vector<KeyEvent>& keys) {
-  if (state_ == State::Escape) keys.push_back(kEsc);
-  if (state_ != State::String && state_ != State::StringEscape) state_ = State::Ground;
-  if (state_ != State::Ground) return;
+  // Curses knew the sequence: a new Esc, so whatever was held has ended.
+  EndHeld(keys);
   if (const auto found = key_codes_.find(code); found != key_codes_.end()) {
     keys.push_back(found->second);
   }
 }
 
 void KeyDecoder::Character(char32_t character, std::vector<KeyEvent>& keys) {
+  if (state_ == State::Ground) {
+    Ground(character, keys);
+    return;
+  }
+  quiet_since_.reset();
+  if (character == kCtrlC) {
+    // The break gets through whatever was held.
+    Enter(State::Ground);
+    Ground(character, keys);
+    return;
+  }
+  if (++held_bytes_ > kMaxHeldSequence) {
+    Enter(State::Ground);
+    Ground(character, keys);
+    return;
+  }
+  Held(character, keys);
+}
+
+void KeyDecoder::Held(char32_t character, std::vector<KeyEvent>& keys) {
+  const bool cancel = character == kCancel || character == kSubstitute;
   switch (state_) {
     case State::Ground:
       Ground(character, keys);
       return;
     case State::Escape:
-      if (character == '[') {
-        state_ = State::Csi;
-        sequence_has_bytes_ = false;
-      } else if (character == 'O') {
-        state_ = State::Ss3;
-        sequence_has_bytes_ = false;
-      } else if (character == ']' || character == 'P' || character == 'X' || character == '^' ||
-                 character == '_') {
-        state_ = State::String;  // OSC, DCS, SOS, PM, APC: up to BEL or ST
-      } else if (character == 27) {
-        keys.push_back(kEsc);  // Esc pressed twice
-      } else if (character > 32 && character < 127) {
-        state_ = State::Ground;
-        AltCharacter(character, keys);
-      } else {
-        keys.push_back(kEsc);
-        state_ = State::Ground;
-        Ground(character, keys);
-      }
+      Escape(character, keys);
       return;
     case State::Csi:
     case State::Ss3:
       if (IsCsiParameterOrIntermediate(character)) {
         sequence_has_bytes_ = true;
-      } else if (IsFinalByte(character)) {
-        state_ = State::Ground;  // an unknown sequence ends here, unseen
+      } else if (IsFinalByte(character) || cancel) {
+        Enter(State::Ground);  // an unknown sequence ends here, unseen
       } else {
-        state_ = State::Ground;
+        Enter(State::Ground);
         Ground(character, keys);
       }
       return;
     case State::String:
-      if (character == 7) state_ = State::Ground;
-      if (character == 27) state_ = State::StringEscape;
+      if (character == 7 || cancel) {
+        Enter(State::Ground);
+      } else if (character == 27) {
+        state_ = State::StringEscape;
+      } else {
+        sequence_has_bytes_ = true;
+      }
       return;
     case State::StringEscape:
-      state_ = character == '\\' ? State::Ground : State::String;
+      if (character == '\\') {
+        Enter(State::Ground);
+        return;
+      }
+      // Not the string terminator: the string ends, and the Esc begins a new
+      // sequence.
+      state_ = State::String;
+      EndHeld(keys);
+      Ground(27, keys);
+      Character(character, keys);
       return;
   }
 }
 
-void KeyDecoder::EndOfInput(std::vector<KeyEvent>& keys) {
-  // Curses has already waited its Esc delay for the rest of a sequence, so a
-  // bare introducer here was typed alone.
-  if (state_ == State::Escape) {
+void KeyDecoder::Escape(char32_t character, std::vector<KeyEvent>& keys) {
+  if (character == '[') {
+    Enter(State::Csi);
+  } else if (character == 'O') {
+    Enter(State::Ss3);
+  } else if (character == ']' || character == 'P' || character == 'X' || character == '^' ||
+             character == '_') {
+    Enter(State::String);  // OSC, DCS, SOS, PM, APC: up to BEL or ST
+    string_introducer_ = character;
+  } else if (character == 27) {
+    keys.push_back(kEsc);  // Esc pressed twice
+    held_bytes_ = 1;
+  } else if (character > 32 && character < 127) {
+    Enter(State::Ground);
+    AltCharacter(character, keys);
+  } else {
     keys.push_back(kEsc);
-    state_ = State::Ground;
-  } else if ((state_ == State::Csi || state_ == State::Ss3) && !sequence_has_bytes_) {
-    AltCharacter(state_ == State::Csi ? U'[' : U'O', keys);
-    state_ = State::Ground;
+    Enter(State::Ground);
+    Ground(character, keys);
   }
+}
+
+void KeyDecoder::EndHeld(std::vector<KeyEvent>& keys) {
+  const State held = state_;
+  // An introducer with nothing after it was typed: the Alt key of its character.
+  const bool alone = !sequence_has_bytes_;
+  Enter(State::Ground);
+  switch (held) {
+    case State::Ground:
+      return;
+    case State::Escape:
+      keys.push_back(kEsc);
+      return;
+    case State::Csi:
+    case State::Ss3:
+      if (alone) AltCharacter(held == State::Csi ? U'[' : U'O', keys);
+      return;
+    case State::String:
+    case State::StringEscape:
+      if (alone) AltCharacter(string_introducer_, keys);
+      if (held == State::StringEscape) keys.push_back(kEsc);
+      return;
+  }
+}
+
+void KeyDecoder::EndOfInput(Clock::time_point now, std::vector<KeyEvent>& keys) {
+  if (state_ == State::Ground) return;
+  // After an Esc, curses has already waited its Esc delay for the rest of a
+  // sequence, so an Esc or a bare introducer here was typed alone. Anything
+  // longer may still be on its way, unless the input stays quiet as long.
+  const bool curses_waited =
+      state_ == State::Escape || state_ == State::StringEscape ||
+      ((state_ == State::Csi || state_ == State::Ss3) && !sequence_has_bytes_);
+  if (!curses_waited) {
+    if (!quiet_since_) quiet_since_ = now;
+    if (now - *quiet_since_ < kEscapePause) return;
+  }
+  EndHeld(keys);
+}
+
+KeyDecoder::Clock::time_point KeyDecoder::PauseEnds() const {
+  if (!quiet_since_) return Clock::time_point::max();
+  return *quiet_since_ + kEscapePause;
 }
 
 void KeyDecoder::Ground(char32_t character, std::vector<KeyEvent>& keys) {
   if (character == 27) {
-    state_ = State::Escape;
+    Enter(State::Escape);
+    held_bytes_ = 1;
     return;
   }
   if (character == 10) {
@@ -264,13 +345,13 @@ void KeyDecoder::Ground(char32_t character, std::vector<KeyEvent>& keys) {
     keys.push_back(*control);
     return;
   }
+  std::optional<KeyEvent> key;
   if (character < 128) {
-    if (const auto key = KeyForCharacter(static_cast<std::uint8_t>(character))) {
-      keys.push_back(*key);
-    }
-    return;
+    key = KeyForCharacter(static_cast<std::uint8_t>(character));
+  } else if (const auto code = UpperCodeForGlyph(character)) {
+    key = KeyEvent{0, 0, *code};
   }
-  if (const auto code = UpperCodeForGlyph(character)) keys.push_back(KeyEvent{0, 0, *code});
+  keys.push_back(key.value_or(kKeyWithoutUse));
 }
 
 void KeyDecoder::AltCharacter(char32_t character, std::vector<KeyEvent>& keys) {

@@ -57,6 +57,12 @@ void InstallEndingSignalHandlers() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: the wait must wake up
   for (const int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  // Past a file-size limit a write then fails with EFBIG, which is reported as
+  // a full disk, instead of the signal ending the program mid-write.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 int ReceivedEndingSignal() {

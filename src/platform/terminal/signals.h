@@ -11,6 +11,7 @@
 
 namespace kelvor {
 
+// Also ignores SIGXFSZ: a write past the file-size limit fails (EFBIG) instead.
 void InstallEndingSignalHandlers();
 // The ending signal received so far, or 0.
 int ReceivedEndingSignal();

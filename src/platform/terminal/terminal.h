@@ -26,6 +26,10 @@ class Terminal {
   // Clock::time_point::max() waits for ever. Never spins.
   virtual void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) = 0;
 
+  // Takes the keys already waiting, without waiting, for a look between the
+  // pieces of a long step. The default takes none.
+  virtual void TakeWaitingKeys(std::vector<KeyEvent>& keys) { (void)keys; }
+
   // The signal (SIGTERM, SIGHUP, ...) that asks the program to end, or 0.
   virtual int PendingSignal() const = 0;
 

@@ -8,8 +8,10 @@
 namespace kelvor {
 namespace {
 
-// A character above Unicode's range stands for a curses key code.
+// A character above Unicode's range stands for a curses key code; the last
+// code point below it for a pause as long as the Esc delay.
 constexpr char32_t kCode = 0x110000;
+constexpr char32_t kPause = 0x10FFFF;
 constexpr int kUpCode = 1000;
 constexpr int kCtrlLeftCode = 1001;
 
@@ -20,23 +22,37 @@ struct DecodeCase {
   InputSource source = InputSource::Terminal;
 };
 
-std::vector<KeyEvent> Decode(const DecodeCase& c) {
+// Feeds the input as curses hands it over: after each run of characters
+// nothing more is waiting, and a pause lets the Esc delay pass.
+std::vector<KeyEvent> Decode(const std::u32string& input,
+                             InputSource source = InputSource::Terminal) {
   KeyDecoder decoder({{kUpCode, KeyEvent{72, 0x80, 0}}, {kCtrlLeftCode, KeyEvent{115, 0x84, 0}}},
-                     c.source);
+                     source);
   std::vector<KeyEvent> keys;
-  for (const char32_t item : c.input) {
-    if (item >= kCode) {
+  KeyDecoder::Clock::time_point now{};
+  for (const char32_t item : input) {
+    if (item == kPause) {
+      decoder.EndOfInput(now, keys);
+      now += kEscapePause;
+      decoder.EndOfInput(now, keys);
+    } else if (item >= kCode) {
       decoder.KeyCode(static_cast<int>(item - kCode), keys);
     } else {
       decoder.Character(item, keys);
     }
   }
-  decoder.EndOfInput(keys);
+  decoder.EndOfInput(now, keys);
   return keys;
 }
 
 const KeyEvent kEsc{1, 0, 27};
 const KeyEvent kUp{72, 0x80, 0};
+const KeyEvent kCtrlC{46, 4, 3};
+const KeyEvent kFour{5, 0, '4'};
+
+std::u32string Paused(std::u32string input) {
+  return input + kPause;
+}
 
 TEST(KeyDecoder, TurnsTerminalInputIntoPcKeys) {
   const DecodeCase cases[] = {
@@ -48,7 +64,7 @@ TEST(KeyDecoder, TurnsTerminalInputIntoPcKeys) {
       {"tab", U"\t", {{15, 0, 9}}},
       {"delete byte is backspace", U"\x7f", {{14, 0, 8}}},
       {"control h is backspace", U"\x08", {{14, 0, 8}}},
-      {"control c", U"\x03", {{46, 4, 3}}},
+      {"control c", U"\x03", {kCtrlC}},
       {"control a", U"\x01", {{30, 4, 1}}},
       {"control backslash", U"\x1c", {{43, 4, 28}}},
       {"control at", std::u32string(1, U'\0'), {{3, 4, 0}}},
@@ -66,6 +82,7 @@ TEST(KeyDecoder, TurnsTerminalInputIntoPcKeys) {
        {{120, 8, 0}}},
       {"esc then enter", U"\x1b\r", {kEsc, {28, 0, 13}}},
       {"bare csi is alt bracket", U"\x1b[", {{26, 8, 0}}},
+      {"bare ss3 is alt o", U"\x1bO", {{24, 11, 0}}},
       {"unknown csi swallowed", U"\x1b[99;99zb", {{48, 0, 'b'}}},
       {"bracketed paste marks swallowed", U"\x1b[200~x\x1b[201~", {{45, 0, 'x'}}},
       {"unknown ss3 swallowed", U"\x1bO5Qq", {{16, 0, 'q'}}},
@@ -78,19 +95,77 @@ TEST(KeyDecoder, TurnsTerminalInputIntoPcKeys) {
       {"esc then key code", std::u32string{U'\x1b', kCode + kUpCode}, {kEsc, kUp}},
       {"cp437 glyph typed", U"\u00E9", {{0, 0, 0x82}}},
       {"box drawing typed", U"\u2500", {{0, 0, 0xC4}}},
-      {"glyph of a control code dropped", U"\u263A", {}},
-      {"character outside 437 dropped", U"\u20AC", {}},
+      {"glyph of a control code has no use", U"\u263A", {kKeyWithoutUse}},
+      {"character outside 437 has no use", U"\u20AC", {kKeyWithoutUse}},
   };
-  for (const DecodeCase& c : cases) EXPECT_EQ(Decode(c), c.keys) << c.name;
+  for (const DecodeCase& c : cases) EXPECT_EQ(Decode(c.input, c.source), c.keys) << c.name;
+}
+
+// What a person types comes back as keys, whatever sequence it looks like
+// the start of, and a held sequence ends at the first of its ends.
+TEST(KeyDecoder, EveryHeldSequenceEnds) {
+  const DecodeCase cases[] = {
+      {"osc introducer typed is alt bracket", Paused(U"\x1b]"), {{27, 8, 0}}},
+      {"dcs introducer typed is alt p", Paused(U"\x1bP"), {{25, 11, 0}}},
+      {"sos introducer typed is alt x", Paused(U"\x1bX"), {{45, 11, 0}}},
+      {"pm introducer typed is alt caret", Paused(U"\x1b^"), {{125, 11, 0}}},
+      {"apc introducer typed is alt underscore", Paused(U"\x1b_"), {{130, 11, 0}}},
+      {"osc introducer waits for the pause", U"\x1b]", {}},
+      {"key after a typed osc introducer", Paused(U"\x1b]") + U"4", {{27, 8, 0}, kFour}},
+      {"osc cut short is dropped at the pause", Paused(U"\x1b]0;ti") + U"4", {kFour}},
+      {"csi cut short is dropped at the pause", Paused(U"\x1b[12") + U"4", {kFour}},
+      {"ss3 cut short is dropped at the pause", Paused(U"\x1bO1;") + U"4", {kFour}},
+      {"can ends an osc",
+       U"\x1b]0;t\x18"
+       U"4",
+       {kFour}},
+      {"sub ends an osc",
+       U"\x1bPq\x1a"
+       U"4",
+       {kFour}},
+      {"can ends a csi",
+       U"\x1b[12\x18"
+       U"4",
+       {kFour}},
+      {"new esc ends an osc",
+       U"\x1b]0;t\x1b"
+       U"x",
+       {{45, 8, 0}}},
+      {"new esc ends a typed osc introducer",
+       U"\x1b]\x1b"
+       U"x",
+       {{27, 8, 0}, {45, 8, 0}}},
+      {"esc after an osc is a key", U"\x1b]0;t\x1b", {kEsc}},
+      {"key code ends an osc", std::u32string{U'\x1b', U']', U'0', kCode + kUpCode}, {kUp}},
+      {"ctrl c after esc", U"\x1b\x03", {kCtrlC}},
+      {"ctrl c inside an osc", U"\x1b]0;t\x03", {kCtrlC}},
+      {"ctrl c inside a dcs after esc", U"\x1bPq\x1b\x03", {kCtrlC}},
+      {"ctrl c inside a csi", U"\x1b[12;\x03", {kCtrlC}},
+      {"ctrl c inside an ss3", U"\x1bO\x03", {kCtrlC}},
+  };
+  for (const DecodeCase& c : cases) EXPECT_EQ(Decode(c.input, c.source), c.keys) << c.name;
+}
+
+TEST(KeyDecoder, DropsASequenceHeldTooLong) {
+  // Esc, the introducer and the text fill the limit; what follows is typed.
+  const std::u32string held = U"\x1b]" + std::u32string(kMaxHeldSequence - 2, U'a');
+  EXPECT_EQ(Decode(held), std::vector<KeyEvent>{});
+  EXPECT_EQ(Decode(held + U"44"), (std::vector<KeyEvent>{kFour, kFour}));
+  EXPECT_EQ(Decode(U"\x1b[" + std::u32string(kMaxHeldSequence, U'1') + U"4"),
+            (std::vector<KeyEvent>{{2, 0, '1'}, {2, 0, '1'}, kFour}));
 }
 
 TEST(KeyDecoder, KeepsSwallowingASequenceSplitAcrossReads) {
   KeyDecoder decoder({}, InputSource::Terminal);
   std::vector<KeyEvent> keys;
+  const KeyDecoder::Clock::time_point start{};
   for (const char32_t c : std::u32string(U"\x1b[12;")) decoder.Character(c, keys);
-  decoder.EndOfInput(keys);
+  decoder.EndOfInput(start, keys);
+  EXPECT_EQ(decoder.PauseEnds(), start + kEscapePause);
+  decoder.EndOfInput(start + kEscapePause / 2, keys);
   for (const char32_t c : std::u32string(U"5~z")) decoder.Character(c, keys);
   EXPECT_EQ(keys, (std::vector<KeyEvent>{{44, 0, 'z'}}));
+  EXPECT_EQ(decoder.PauseEnds(), KeyDecoder::Clock::time_point::max());
 }
 
 TEST(KeyTables, EverySequenceIsAnEscapeSequenceAndListedOnce) {

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/process.h"
@@ -58,6 +60,24 @@ TEST_P(EndingSignalTest, EndBySignalEndsTheProcessByThatSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
                          [](const auto& param_info) { return SignalCaseName(param_info.param); });
+
+TEST(FileSizeLimit, AWritePastItFailsWithEfbigAndTheProcessLives) {
+  const int status = InChild([] {
+    InstallEndingSignalHandlers();
+    const rlimit small{16, 16};
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
+    char name[] = "/tmp/kelvor-fsize-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) _exit(3);
+    unlink(name);
+    const char bytes[32] = {};
+    const ssize_t first = write(fd, bytes, sizeof bytes);  // cut at the limit
+    const ssize_t second = write(fd, bytes, sizeof bytes);
+    _exit(first == 16 && second < 0 && errno == EFBIG ? 0 : 4);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 // A child with the crash handlers installed raises `signal`; what the
 // handler wrote to the terminal, and how the child ended.

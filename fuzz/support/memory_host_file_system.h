@@ -1,0 +1,77 @@
+// A host file system in memory for the fuzzers: regular files and
+// directories under "/", no links, every call answered at once. Each change
+// moves a clock on, so a directory's change time tells every change apart.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos/host_file_system.h"
+
+namespace kelvor::fuzz {
+
+class MemoryHostFileSystem final : public dos::HostFileSystem {
+ public:
+  MemoryHostFileSystem();
+
+  // Set-up and checks of the fuzzers (parents are made as needed).
+  void MakeDirectory(const std::string& path);
+  void WriteFile(const std::string& path, std::string bytes);
+  bool Exists(const std::string& path) const { return nodes_.count(path) != 0; }
+  std::string FileBytes(const std::string& path) const;
+  // Every path below `directory`, itself left out.
+  std::vector<std::string> PathsBelow(const std::string& directory) const;
+  int OpenCount() const { return static_cast<int>(open_.size()); }
+
+  int Open(const std::string& path, unsigned flags, std::uint32_t mode) override;
+  std::int64_t Read(int fd, void* buffer, std::size_t size) override;
+  std::int64_t Write(int fd, const void* buffer, std::size_t size) override;
+  std::int64_t Seek(int fd, std::int64_t offset) override;
+  int Truncate(int fd, std::int64_t size) override;
+  int Sync(int fd) override;
+  int Close(int fd) override;
+  int FileStatus(int fd, dos::HostStatus& status) override;
+  int SetMode(int fd, std::uint32_t mode) override;
+  int Status(const std::string& path, dos::HostStatus& status) override;
+  int LinkStatus(const std::string& path, dos::HostStatus& status) override;
+  int CanWrite(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  int RealPath(const std::string& path, std::string& resolved) override;
+
+ private:
+  struct Node {
+    bool directory = false;
+    std::shared_ptr<std::string> bytes;  // shared with the open descriptors
+    std::uint32_t mode = 0644;
+    std::int64_t modified = 0;
+    std::uint64_t inode = 0;
+  };
+  struct OpenFile {
+    std::shared_ptr<std::string> bytes;
+    std::string path;
+    std::size_t offset = 0;
+    bool readable = false;
+    bool writable = false;
+  };
+
+  // The normalised form of an absolute path ("/a/b"), or "" when it is not one.
+  static std::string Normal(const std::string& path);
+  static std::string Parent(const std::string& path);
+  Node* Find(const std::string& path);
+  OpenFile* FindOpen(int fd);
+  void Touch(const std::string& directory);
+  void Fill(const Node& node, dos::HostStatus& status) const;
+
+  std::map<std::string, Node> nodes_;
+  std::map<int, OpenFile> open_;
+  int next_fd_ = 3;
+  std::int64_t clock_ = 1'000'000;
+  std::uint64_t next_inode_ = 1;
+};
+
+}  // namespace kelvor::fuzz

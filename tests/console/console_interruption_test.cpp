@@ -1,0 +1,91 @@
+// A break or an ending signal that arrives during a long step (a listing, a
+// rewrite) ends it at the step's next look, not only at the next wait.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "console/console.h"
+#include "console/error.h"
+#include "platform/interruption.h"
+#include "platform/terminal/memory_terminal.h"
+#include "support/test_machine.h"
+
+namespace kelvor {
+namespace {
+
+// Keys typed while the program is busy: handed over at the step's look.
+class BusyTerminal : public MemoryTerminal {
+ public:
+  std::vector<KeyEvent> waiting;
+  void TakeWaitingKeys(std::vector<KeyEvent>& keys) override {
+    keys.insert(keys.end(), waiting.begin(), waiting.end());
+    waiting.clear();
+  }
+};
+
+const KeyEvent kCtrlC{46, 4, 3};
+
+TEST(Interruption, NothingWaitingLetsTheStepGoOn) {
+  BusyTerminal terminal;
+  Console console(terminal);
+  terminal.waiting = {KeyEvent{30, 0, 'a'}};
+  EXPECT_NO_THROW(CheckInterruption());
+  EXPECT_EQ(console.ReadKeyNoWait(), "a");  // a typed key is kept for later
+}
+
+TEST(Interruption, CtrlCTypedMeanwhileIsTheBreak) {
+  BusyTerminal terminal;
+  Console console(terminal);
+  terminal.waiting = {KeyEvent{30, 0, 'a'}, kCtrlC};
+  EXPECT_THROW(CheckInterruption(), BreakRequested);
+}
+
+TEST(Interruption, AnEndingSignalEndsTheStep) {
+  BusyTerminal terminal;
+  Console console(terminal);
+  terminal.RaiseSignal(SIGTERM);
+  try {
+    CheckInterruption();
+    FAIL() << "the signal was not acted on";
+  } catch (const SignalReceived& received) {
+    EXPECT_EQ(received.signal, SIGTERM);
+  }
+}
+
+TEST(Interruption, HeldWhileTheFilesAreClosedOnTheWayOut) {
+  BusyTerminal terminal;
+  Console console(terminal);
+  terminal.waiting = {kCtrlC};
+  terminal.RaiseSignal(SIGHUP);
+  {
+    const InterruptionsHeld held;
+    EXPECT_NO_THROW(CheckInterruption());
+  }
+  EXPECT_THROW(CheckInterruption(), SignalReceived);
+}
+
+TEST(Interruption, NoConsoleNoCheck) {
+  {
+    BusyTerminal terminal;
+    Console console(terminal);
+  }
+  EXPECT_NO_THROW(CheckInterruption());
+}
+
+TEST(Interruption, TheHostFileLayerLooksBetweenReads) {
+  TestMachine machine;
+  machine.WriteFile("BIG.TXT", "line\r\n");
+  machine.files.OpenFile(1, "BIG.TXT", FileMode::ForInput);
+  machine.terminal.RaiseSignal(SIGTERM);
+  EXPECT_THROW(
+      {
+        // Installed afresh, its first look is not put off by the interval.
+        Console console(machine.terminal);
+        (void)machine.files.ReadLine(1);
+      },
+      SignalReceived);
+  machine.files.CloseAllFiles();
+}
+
+}  // namespace
+}  // namespace kelvor

@@ -1,0 +1,116 @@
+// The keyboard never locks, whatever is typed, and a file-size limit is a
+// full disk: the real program in a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/support/config_labels.h"
+#include "e2e/support/pty_session.h"
+#include "e2e/support/temporary_drive.h"
+#include "support/case_names.h"
+
+namespace kelvor::e2e {
+namespace {
+
+void PassTheTitle(PtySession& session, std::string_view key) {
+  ASSERT_TRUE(session.WaitForText("Quibendorf Professional Configuration Editor"))
+      << session.ScreenDump();
+  session.Type(key);
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+}
+
+struct IntroducerCase {
+  std::string label;
+  std::string bytes;
+};
+
+class TypedIntroducerTest : public ::testing::TestWithParam<IntroducerCase> {};
+
+// Typed alone, each is the Alt key it is: any key at the title, and the
+// keys after it still work.
+TEST_P(TypedIntroducerTest, IsAKeyAndTheKeyboardStaysAlive) {
+  TemporaryDrive drive;
+  PtySession session(drive.Options());
+  PassTheTitle(session, GetParam().bytes);
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedIntroducerTest,
+                         ::testing::Values(IntroducerCase{"AltBracket", "\x1b]"},
+                                           IntroducerCase{"AltP", "\x1bP"},
+                                           IntroducerCase{"AltX", "\x1bX"},
+                                           IntroducerCase{"AltCaret", "\x1b^"},
+                                           IntroducerCase{"AltUnderscore", "\x1b_"}),
+                         LabelledCaseName{});
+
+TEST(HeldSequence, CtrlCInsideAnUnendedStringIsTheBreak) {
+  TemporaryDrive drive;
+  PtySession session(drive.Options());
+  PassTheTitle(session, " ");
+  session.Type("\x1b]0;no end");
+  session.Type("\x03");
+  ASSERT_TRUE(session.WaitForText("*Break*")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1) << session.ScreenDump();
+}
+
+TEST(HeldSequence, AnUnendedStringEndsAtThePauseAndTheMenuKeyWorks) {
+  TemporaryDrive drive;
+  PtySession session(drive.Options());
+  PassTheTitle(session, " ");
+  session.Type("\x1bPq#0;2;0;0;0");
+  // What the menu does with a key typed after the pause: key 4 ends it. The
+  // Esc makes the session wait longer than the pause before it.
+  session.Type("\x1b");
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+}
+
+// The limit is inherited by the program only: it is put back at once.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+TEST(FileSizeLimitE2e, IsADiskFullReportAndTheOldFileStays) {
+  TemporaryDrive drive;
+  const std::string old_content = "old configuration\r\n";
+  drive.Write("CATLOG.CFG", old_content);
+  std::unique_ptr<PtySession> started;
+  {
+    const FileSizeLimit limit(64);
+    started = std::make_unique<PtySession>(drive.Options());
+  }
+  PtySession& session = *started;
+  PassTheTitle(session, " ");
+  session.Type("1");
+  ASSERT_TRUE(session.WaitForText("if it already exists, continue? ")) << session.ScreenDump();
+  session.Type("y\r");
+  for (const std::string& label : kLabels) {
+    ASSERT_TRUE(session.WaitForText(label + "? ")) << label << session.ScreenDump();
+    session.Type("answer\r");  // all of them fit in one buffer
+  }
+  ASSERT_TRUE(session.WaitForText("Disk full in line 0 of module KELVOR")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1) << session.ScreenDump();
+  EXPECT_EQ(session.ExitSignal(), 0);
+  EXPECT_EQ(drive.Read("CATLOG.CFG"), old_content);
+  EXPECT_EQ(drive.Names(), std::vector<std::string>{"CATLOG.CFG"});
+}
+
+}  // namespace
+}  // namespace kelvor::e2e
