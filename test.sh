@@ -21,7 +21,7 @@ scripts/install-dependencies.sh --tests
 
 step "g++ build"
 (
-  eval "$(dpkg-buildflags --export=sh)"
+  eval "export $(dpkg-buildflags --export=cmdline)"
   export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
   CXX=g++ cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVOR_WERROR=ON \
     >/dev/null
