@@ -68,11 +68,9 @@ void BM_DirList20000RecordsListedAndOneAppended(benchmark::State& run) {
   for (auto _ : run) {
     run.PauseTiming();
     machine.terminal.Type(keys);
-    program.files.OpenFile(1, "CATLOG.CFG", FileMode::ForAppend);
     program.console.SetTextWindow(2, 24);
     run.ResumeTiming();
     AddDirectories(program, "Conference 1", "C:\\DIRLIST");
-    program.files.CloseFile(1);
     if (machine.terminal.KeysLeft() != 0) {
       run.SkipWithError("keys left over");
       break;

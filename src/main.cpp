@@ -1,15 +1,43 @@
 // kelvor: builds the platform (terminal, DOS drives) and hands it to the shell.
 #include <iostream>
+#include <optional>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drive_settings.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/process.h"
 #include "platform/terminal/curses_terminal.h"
+#include "shell/command_line.h"
 #include "shell/run_program.h"
+
+namespace {
+
+// --help, --version and a command line the program cannot take are answered
+// before the terminal is opened; nothing for a run.
+std::optional<int> AnswerBeforeTerminal(const kelvor::CommandLine& command) {
+  using kelvor::CommandLineRequest;
+  switch (command.request) {
+    case CommandLineRequest::ShowUsage:
+      std::cout << kelvor::UsageText();
+      return 0;
+    case CommandLineRequest::ShowVersion:
+      std::cout << "kelvor " KELVOR_VERSION "\n";
+      return 0;
+    case CommandLineRequest::Refused:
+      std::cerr << "kelvor: " << command.problem << '\n';
+      return 2;
+    case CommandLineRequest::Run:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace kelvor;
+  const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::optional<int> status = AnswerBeforeTerminal(command)) return *status;
   const dos::DriveSettings drives = dos::DriveSettingsAtStart();  // warns before the screen opens
   std::string problem;
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal(problem);
@@ -23,10 +51,10 @@ int main(int argc, char** argv) {
   TextFiles files(dos);
   Program program{console, files, interrupts};
 
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const ProgramOutcome outcome = RunProgram(program, CommandLineText(arguments));
+  const ProgramOutcome outcome = RunProgram(program, command.text);
   terminal->Restore();
   if (!outcome.report_line.empty()) std::cerr << outcome.report_line << '\n';
+  if (!outcome.cause_line.empty()) std::cerr << outcome.cause_line << '\n';
   if (outcome.signal != 0) EndBySignal(outcome.signal);
   return outcome.exit_status;
 }

@@ -23,18 +23,6 @@ bool SkipSettingLines(TextFiles& files) {
   return files.AtEndOfFile(kConfigFileNumber) == 0;
 }
 
-// Copies the file `reader` holds open, line by line, into the replacement
-// `writer` holds open, with `count` in place of line 21. One line at a time
-// is held, whatever the size of the file.
-void CopyWithCount(TextFiles& files, int reader, int writer, int count) {
-  int line_number = 0;
-  while (files.AtEndOfFile(reader) == 0) {
-    std::string line = files.ReadLine(reader);
-    if (++line_number == kEntryCountLine) line = CountText(count);
-    files.WriteText(writer, line, LineEnd::Yes);
-  }
-}
-
 // The number of entries after line 21 when the file reads as 21 lines and
 // whole two-line entries after them; nothing for a file that does not, or
 // that is missing.
@@ -61,6 +49,15 @@ std::optional<int> WholeEntryCount(TextFiles& files, const std::string& name) {
 }
 
 }  // namespace
+
+void CopyWithCount(TextFiles& files, int reader, int writer, int count) {
+  int line_number = 0;
+  while (files.AtEndOfFile(reader) == 0) {
+    std::string line = files.ReadLine(reader);
+    if (++line_number == kEntryCountLine) line = CountText(count);
+    files.WriteText(writer, line, LineEnd::Yes);
+  }
+}
 
 void RewriteConfigFile(Program& program) {
   TextFiles& files = program.files;

@@ -17,6 +17,11 @@ inline constexpr int kMostEntries = 32767;
 // The count as the configuration file holds it: the digits alone.
 std::string CountText(int entry_count);
 
+// Copies the configuration file that `reader` holds open, line by line,
+// into the replacement that `writer` holds open, with `count` in place of
+// line 21. One line at a time is held, whatever the size of the file.
+void CopyWithCount(TextFiles& files, int reader, int writer, int count);
+
 // Runs with every file closed. A right count, or a file that ends before its
 // count line, leaves the file untouched; a wrong count replaces the file
 // whole, so a failure leaves the old one. More entries than a count can

@@ -37,6 +37,14 @@ void CreateConfiguration(Program& program) {
     return;
   }
 
+  // A device cannot stand in for the old file: the first open makes nothing
+  // to delete, so the delete fails here, before any question.
+  if (program.files.NamesDevice(program.ConfigFileName)) {
+    program.files.OpenFile(1, program.ConfigFileName, FileMode::ForAppend);
+    program.files.CloseFile(1);
+    program.files.DeleteFiles(program.ConfigFileName);
+  }
+
   // The new content goes to a scratch file beside the old one and replaces
   // it only once complete: a break or a failure during the questions leaves
   // the old file as it was. Opening it here still fails at once for a name

@@ -28,6 +28,11 @@ std::string_view ErrorMessage(int number) {
 ProgramError::ProgramError(int number, std::source_location where)
     : std::runtime_error(std::string(ErrorMessage(number))), number_(number), where_(where) {}
 
+ProgramError::ProgramError(int number, std::source_location where, FileCause cause)
+    : ProgramError(number, where) {
+  cause_ = std::move(cause);
+}
+
 void RaiseError(int number, std::source_location where) {
   throw ProgramError(number, where);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "console/source_location.h"
@@ -32,15 +33,40 @@ inline constexpr int kPathNotFound = 76;
 // The message of an error number; "Unprintable error" for an unknown one.
 std::string_view ErrorMessage(int number);
 
+// What a failing file operation was doing, and to which file: the second
+// line of the report on stderr (console/error_hints.h).
+enum class FileOperation {
+  None,  // not a file operation (a console argument, a number read)
+  OpenForReading,
+  OpenForWriting,
+  OpenForAppending,
+  Read,
+  Write,
+  Close,
+  Delete,
+  ChangeDirectory,
+  Position,
+};
+
+struct FileCause {
+  FileOperation operation = FileOperation::None;
+  std::string name;       // as the program gave it
+  std::string host_path;  // "" when the name leads nowhere or is a device
+  bool device = false;    // the name is a DOS device (CON, NUL, ...)
+};
+
 class ProgramError : public std::runtime_error {
  public:
   ProgramError(int number, std::source_location where);
+  ProgramError(int number, std::source_location where, FileCause cause);
   int Number() const { return number_; }
   const std::source_location& Where() const { return where_; }
+  const FileCause& Cause() const { return cause_; }
 
  private:
   int number_;
   std::source_location where_;
+  FileCause cause_;
 };
 
 [[noreturn]] void RaiseError(int number,
@@ -59,6 +85,10 @@ struct BreakRequested {};
 
 // The normal end of the program (EndProgram).
 struct ProgramEnded {};
+
+// Keyboard input from a pipe or file has ended while the program waited for
+// a key.
+struct KeyboardInputEnded {};
 
 // A signal (SIGTERM, SIGHUP, ...) asked the program to end.
 struct SignalReceived {

@@ -96,7 +96,9 @@ EditKey Classify(const KeyEvent& key) {
 }  // namespace
 
 std::string Console::EnterLine() {
-  if (column_ > kScreenColumns) LineFeed();
+  // From the pending-wrap state the entry starts on the next row.
+  const bool wrapped_before = column_ > kScreenColumns;
+  if (wrapped_before) LineFeed();
   int start_row = row_;
   const int start_column = column_;
   std::string entry;
@@ -144,6 +146,12 @@ std::string Console::EnterLine() {
     return true;
   };
 
+  // A paste into the entry is kept whole, not cut at the 15 keys of type-ahead.
+  line_entry_reading_ = true;
+  struct EntryDone {
+    bool& reading;
+    ~EntryDone() { reading = false; }
+  } entry_done{line_entry_reading_};
   draw();
   try {
     for (;;) {
@@ -195,8 +203,14 @@ std::string Console::EnterLine() {
           position = entry.size();
           draw();
           const int end_offset = start_column - 1 + static_cast<int>(entry.size());
+          // An entry that ends in column 80, and an empty one after a
+          // prompt that did, leave the pending-wrap state: the line end that
+          // follows goes one row down, not two.
           if (!entry.empty() && end_offset % kScreenColumns == 0) {
             row_ = std::max(start_row + end_offset / kScreenColumns - 1, window_top_);
+            column_ = kScreenColumns + 1;
+          } else if (entry.empty() && wrapped_before) {
+            row_ = std::max(start_row - 1, window_top_);
             column_ = kScreenColumns + 1;
           }
           video_.cursor_visible = false;

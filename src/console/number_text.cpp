@@ -1,7 +1,8 @@
 #include "console/number_text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace kelvor {
@@ -31,6 +32,21 @@ std::optional<ScannedNumber> ScanRadix(std::string_view text, std::size_t at, in
   // &H and &O give 16-bit words: &HFFFF is -1.
   if (value >= 32768 && value <= 65535) value -= 65536;
   return ScannedNumber{negative ? -value : value, at};
+}
+
+// The value of plain decimal digits with at most one point ("12", "1.5",
+// ".5", "3."). Read the same in every locale: a comma is never a point here.
+double DecimalValue(const std::string& digits) {
+  double value = 0;
+  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  static_cast<void>(end);
+  if (failure == std::errc::result_out_of_range) {
+    // Too large for a double with digits before the point, else too small.
+    const std::size_t whole = digits.find('.');
+    const bool large = digits.substr(0, whole).find_first_not_of('0') != std::string::npos;
+    return large ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
 }
 
 }  // namespace
@@ -87,7 +103,7 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, BlanksInside blan
     after = e;
     if (exponent_negative) exponent = -exponent;
   }
-  double value = std::strtod(digits.c_str(), nullptr);
+  double value = DecimalValue(digits);
   // Zero stays zero whatever the exponent (0 x 10^9999 would be 0 x inf).
   if (exponent != 0 && value != 0) value *= std::pow(10.0, exponent);
   return ScannedNumber{negative ? -value : value, after};

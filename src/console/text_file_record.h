@@ -23,6 +23,7 @@ class TextFileRecord {
 
   FileMode Mode() const { return mode_; }
   const std::string& FullName() const { return full_name_; }
+  const std::string& HostPath() const { return host_path_; }
   // Whether this is the file of that full name or host path: an alias in a
   // full name moves when names come and go in its directory.
   bool IsFile(const std::string& full_name, const std::string& host_path) const {

@@ -37,15 +37,39 @@ constexpr std::uint32_t kAppendLookBack = 128;
 
 // An error raised inside the text files is reported at the step of the
 // program that called them: the report's address then names the operation's
-// own line, not this file's.
-template <typename Body>
-auto AtStep(const std::source_location& step, Body&& body) -> decltype(body()) {
+// own line, not this file's. It carries what was being done to which file,
+// as the innermost operation that knew it described it.
+template <typename Describe, typename Body>
+auto AtStep(const std::source_location& step, Describe&& describe, Body&& body)
+    -> decltype(body()) {
   try {
     return body();
   } catch (const ProgramError& failure) {
-    throw ProgramError(failure.Number(), step);
+    FileCause cause =
+        failure.Cause().operation != FileOperation::None ? failure.Cause() : describe();
+    throw ProgramError(failure.Number(), step, std::move(cause));
   }
 }
+
+template <typename Body>
+auto AtStep(const std::source_location& step, Body&& body) -> decltype(body()) {
+  return AtStep(
+      step, [] { return FileCause{}; }, std::forward<Body>(body));
+}
+
+FileOperation OpeningFor(FileMode mode) {
+  switch (mode) {
+    case FileMode::ForInput:
+      return FileOperation::OpenForReading;
+    case FileMode::ForOutput:
+      return FileOperation::OpenForWriting;
+    case FileMode::ForAppend:
+      break;
+  }
+  return FileOperation::OpenForAppending;
+}
+
+using Op = FileOperation;
 
 // The last part of a name (after its drive and directories).
 std::string_view LastPart(std::string_view name) {
@@ -120,8 +144,11 @@ void ClosingOnDiskFull(dos::Dos& dos, std::unique_ptr<Record>& file, Step step) 
     step(*file);
   } catch (const ProgramError& failure) {
     if (failure.Number() == error::kDiskFull) {
+      // The cause is told while the file is still known.
+      FileCause cause{FileOperation::Write, file->FullName(), file->HostPath()};
       dos.Close(file->Handle());
       file.reset();
+      throw ProgramError(failure.Number(), failure.Where(), std::move(cause));
     }
     throw;
   }
@@ -145,6 +172,54 @@ short IntegerFieldNumber(std::string_view field) {
 }  // namespace text_reading
 
 TextFiles::TextFiles(dos::Dos& dos) : dos_(dos) {}
+
+namespace {
+
+// Where on the host a DOS name points, as far as the drive settings say,
+// for a name that leads nowhere (a directory on the way is missing): the
+// drive's host directory, its current directory unless the name starts at
+// the root, and the name's parts. "" when the drive has no host directory.
+std::string WhereDosLooks(const dos::Dos& dos, std::string_view name) {
+  int drive = dos.CurrentDrive();
+  if (name.size() >= 2 && name[1] == ':') {
+    const char letter = static_cast<char>(name[0] & ~0x20);
+    if (letter < 'A' || letter > 'Z') return "";
+    drive = letter - 'A';
+    name.remove_prefix(2);
+  } else if (!name.empty() && name[0] == '/') {
+    return std::string(name);  // a host path
+  }
+  std::string path = dos.DriveRoot(drive);
+  if (path.empty()) return "";
+  const bool rooted = !name.empty() && (name[0] == '\\' || name[0] == '/');
+  if (!rooted) path += "/" + dos.CurrentDirectory(drive);
+  path += "/";
+  path += name;
+  std::string tidy;
+  for (char c : path) {
+    if (c == '\\') c = '/';
+    if (c == '/' && !tidy.empty() && tidy.back() == '/') continue;
+    tidy.push_back(c);
+  }
+  return tidy;
+}
+
+}  // namespace
+
+FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name) const {
+  if (name.empty()) return FileCause{operation, "", "", false};
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  const bool device = dos::IsDevice(resolved.kind);
+  std::string host_path = resolved.host_path;
+  if (host_path.empty() && !device && resolved.error == dos::DosError::PathNotFound)
+    host_path = WhereDosLooks(dos_, name);
+  return FileCause{operation, std::string(name), std::move(host_path), device};
+}
+
+FileCause TextFiles::NumberedCause(FileOperation operation, int number) const {
+  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return FileCause{};
+  return FileCause{operation, files_[number]->FullName(), files_[number]->HostPath()};
+}
 
 TextFiles::~TextFiles() {
   try {
@@ -186,7 +261,7 @@ void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) cons
 
 void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
                          std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(OpeningFor(mode), name), [&]() -> void {
     CheckOpen(number, name, mode);
     const dos::OpenIntent intent = mode == FileMode::ForInput ? dos::OpenIntent::ReadExisting
                                    : mode == FileMode::ForOutput
@@ -209,7 +284,7 @@ void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
 }
 
 void TextFiles::OpenReplacement(int number, std::string_view target, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::OpenForWriting, target), [&]() -> void {
     CheckOpen(number, target, FileMode::ForInput);
     const dos::ResolvedName resolved = dos_.Resolve(target);
     if (resolved.error == dos::DosError::None && !dos::IsDevice(resolved.kind) &&
@@ -227,7 +302,7 @@ void TextFiles::OpenReplacement(int number, std::string_view target, std::source
 
 void TextFiles::OpenAppendingReplacement(int number, std::string_view target,
                                          std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::OpenForAppending, target), [&]() -> void {
     OpenReplacement(number, target);
     OpenFileRecord& record = *files_[number];
     if (record.IsDevice()) return;
@@ -261,17 +336,19 @@ bool TextFiles::EndsInsideALine(int number, std::source_location step) {
 }
 
 void TextFiles::CommitReplacement(int number, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Write, number), [&]() -> void {
     OpenFileRecord& record = Record(number);
     if (!record.IsReplacement()) {
       CloseFile(number);
       return;
     }
     const dos::Handle handle = record.Handle();
+    FileCause cause = NumberedCause(Op::Write, number);
     FlushOrClose(number);
     files_[number].reset();
     if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None)
-      Raise(error);
+      throw ProgramError(dos::ErrorNumberOf(error), std::source_location::current(),
+                         std::move(cause));
   });
 }
 
@@ -281,15 +358,16 @@ void TextFiles::FlushOrClose(int number) {
   OpenFileRecord& record = *files_[number];
   try {
     record.Flush();
-  } catch (const ProgramError&) {
+  } catch (const ProgramError& failure) {
+    FileCause cause = NumberedCause(Op::Write, number);
     dos_.Close(record.Handle());
     files_[number].reset();
-    throw;
+    throw ProgramError(failure.Number(), failure.Where(), std::move(cause));
   }
 }
 
 void TextFiles::CloseFile(int number, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Close, number), [&]() -> void {
     if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return;
     OpenFileRecord& record = *files_[number];
     // An uncommitted replacement is dropped, not written.
@@ -316,7 +394,7 @@ void TextFiles::CloseAllFiles(std::source_location step) {
 
 void TextFiles::WriteText(int number, std::string_view text, LineEnd line_end,
                           std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Write, number), [&]() -> void {
     WritableRecord(number);  // raises unless the number is open for writing
     ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
       record.PutTracked(text);
@@ -326,7 +404,7 @@ void TextFiles::WriteText(int number, std::string_view text, LineEnd line_end,
 }
 
 void TextFiles::WriteInteger(int number, int value, LineEnd line_end, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Write, number), [&]() -> void {
     const long long magnitude = std::llabs(static_cast<long long>(value));
     std::string text = value < 0 ? "-" : " ";
     text += std::to_string(magnitude);
@@ -336,17 +414,19 @@ void TextFiles::WriteInteger(int number, int value, LineEnd line_end, std::sourc
 }
 
 std::string TextFiles::ReadLine(int number, std::source_location step) {
-  return AtStep(
-      step, [&]() -> std::string { return text_reading::ReadLineFrom(ReadableRecord(number)); });
+  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+    return text_reading::ReadLineFrom(ReadableRecord(number));
+  });
 }
 
 std::string TextFiles::ReadField(int number, std::source_location step) {
-  return AtStep(
-      step, [&]() -> std::string { return text_reading::ReadFieldFrom(ReadableRecord(number)); });
+  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+    return text_reading::ReadFieldFrom(ReadableRecord(number));
+  });
 }
 
 short TextFiles::ReadIntegerField(int number, std::source_location step) {
-  return AtStep(step, [&]() -> short {
+  return AtStep(step, Describing(Op::Read, number), [&]() -> short {
     const std::string field = text_reading::ReadIntegerFieldTextFrom(ReadableRecord(number));
     return text_reading::IntegerFieldNumber(field);
   });
@@ -362,7 +442,7 @@ short TextFiles::IntegerFieldValue(std::string_view text, std::source_location s
 }
 
 std::string TextFiles::ReadChars(int number, int count, std::source_location step) {
-  return AtStep(step, [&]() -> std::string {
+  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
     OpenFileRecord& record = ReadableRecord(number);
     if (count < 0) RaiseError(error::kIllegalFunctionCall);
     std::string out;
@@ -382,7 +462,7 @@ std::string TextFiles::ReadChars(int number, int count, std::source_location ste
 }
 
 short TextFiles::AtEndOfFile(int number, std::source_location step) {
-  return AtStep(step, [&]() -> short {
+  return AtStep(step, Describing(Op::Read, number), [&]() -> short {
     OpenFileRecord& record = Record(number);
     if (record.Mode() != FileMode::ForInput) RaiseError(error::kBadFileMode);
     return record.Peek() < 0 ? -1 : 0;
@@ -390,7 +470,7 @@ short TextFiles::AtEndOfFile(int number, std::source_location step) {
 }
 
 void TextFiles::SetFilePosition(int number, std::int32_t position, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Position, number), [&]() -> void {
     Record(number);  // raises unless the number is open
     if (position < 1) RaiseError(error::kBadRecordNumber);
     ClosingOnDiskFull(dos_, files_[number], [&](OpenFileRecord& record) {
@@ -412,7 +492,7 @@ bool TextFiles::IsOpenForWriting(const std::string& full_name, const std::string
 }
 
 void TextFiles::DeleteFiles(std::string_view name, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::Delete, name), [&]() -> void {
     if (name.empty()) RaiseError(error::kFileNotFound);
     const std::string_view last = LastPart(name);
     if (!dos::HasWildcard(last)) {
@@ -436,6 +516,11 @@ void TextFiles::DeleteFiles(std::string_view name, std::source_location step) {
   });
 }
 
+bool TextFiles::NamesDevice(std::string_view name) const {
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  return resolved.error == dos::DosError::None && dos::IsDevice(resolved.kind);
+}
+
 void TextFiles::DeleteOne(dos::DosError error) {
   if (error == dos::DosError::None) return;
   if (error == dos::DosError::FileNotFound || error == dos::DosError::PathNotFound)
@@ -444,7 +529,7 @@ void TextFiles::DeleteOne(dos::DosError error) {
 }
 
 void TextFiles::ChangeDirectory(std::string_view path, std::source_location step) {
-  AtStep(step, [&]() -> void {
+  AtStep(step, Describing(Op::ChangeDirectory, path), [&]() -> void {
     const dos::DosError error = dos_.ChangeDirectory(path);
     if (error == dos::DosError::None) return;
     RaiseError(error == dos::DosError::AccessDenied ? error::kPathFileAccessError

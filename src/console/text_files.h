@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/error.h"
 #include "console/line_end.h"
 #include "console/source_location.h"
 
@@ -51,14 +52,14 @@ class TextFiles {
   void ChangeDirectory(std::string_view path,
                        std::source_location step = std::source_location::current());
 
-  // A file replaced whole: the number is opened for writing on a scratch file
-  // created exclusively in the target's own directory. CommitReplacement
-  // flushes it, closes it and renames it over the target (keeping the
-  // target's permission bits). Until then the target is untouched; closing
-  // the number any other way (CloseFile, CloseAllFiles) deletes the scratch
-  // file and leaves the target as it was.
-  // The target may be open for reading meanwhile (it is read to make the
-  // new content); open for writing it is "File already open".
+  // A file replaced whole: the number is opened for writing on a new file in
+  // the target's own directory (unnamed where the host allows, else a
+  // scratch file created exclusively). CommitReplacement flushes it, syncs
+  // it and renames it over the target (keeping the target's permission
+  // bits). Until then the target is untouched; closing the number any other
+  // way (CloseFile, CloseAllFiles) drops the new file and leaves the target
+  // as it was. The target may be open for reading meanwhile (it is read to
+  // make the new content); open for writing it is "File already open".
   void OpenReplacement(int number, std::string_view target,
                        std::source_location step = std::source_location::current());
   // Appending through a replacement: it starts as a copy of the target up
@@ -71,6 +72,10 @@ class TextFiles {
   // line: its last byte is neither CR nor LF (false while it is empty).
   bool EndsInsideALine(int number, std::source_location step = std::source_location::current());
   void CommitReplacement(int number, std::source_location step = std::source_location::current());
+
+  // Whether the name is one of the DOS devices (NUL, CON, AUX, PRN, LPT1-3,
+  // COM1-4, with any extension).
+  bool NamesDevice(std::string_view name) const;
 
   // Closes every open file, writing out what is buffered; scratch files of
   // replacements not committed are deleted. Used by every end of the program.
@@ -87,6 +92,16 @@ class TextFiles {
   OpenFileRecord& ReadableRecord(int number);
   OpenFileRecord& WritableRecord(int number);
   void CheckOpen(int number, std::string_view name, FileMode mode) const;
+  // What a failing operation did to which file, for the error's cause;
+  // Describing gives it to be made only when the operation fails.
+  FileCause NamedCause(FileOperation operation, std::string_view name) const;
+  FileCause NumberedCause(FileOperation operation, int number) const;
+  auto Describing(FileOperation operation, std::string_view name) const {
+    return [this, operation, name] { return NamedCause(operation, name); };
+  }
+  auto Describing(FileOperation operation, int number) const {
+    return [this, operation, number] { return NumberedCause(operation, number); };
+  }
   void FlushOrClose(int number);
   bool IsOpen(const std::string& full_name, const std::string& host_path) const;
   // Open under a number for writing or appending (a replacement of it

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/error_hints.h"
 #include "platform/interruption.h"
 #include "shell/cnames_location.h"
 #include "shell/screens.h"
@@ -83,14 +84,18 @@ ProgramOutcome RunProgram(Program& program, std::string_view command_line) {
     console.PrintText("", LineEnd::Yes);
     console.PrintText(line, LineEnd::Yes);
     EndAfterReport(program);
-    return {1, line, 0};
+    return {1, line, ErrorCauseLine(failure), 0};
   } catch (const BreakRequested&) {
     console.PrintText("*Break*", LineEnd::Yes);
     EndAfterReport(program);
-    return {1, "*Break*", 0};
+    return {1, "*Break*", "", 0};
+  } catch (const KeyboardInputEnded&) {
+    CloseFilesQuietly(program.files);
+    console.RestoreStartupScreen();
+    return {1, "kelvor: keyboard input ended", "", 0};
   } catch (const SignalReceived& received) {
     CloseFilesQuietly(program.files);
-    return {1, "", received.signal};
+    return {1, "", "", received.signal};
   }
   return {};
 }

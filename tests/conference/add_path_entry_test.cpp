@@ -10,6 +10,7 @@
 #include "conference/directory_entry.h"
 #include "conference_fixture.h"
 #include "console/error.h"
+#include "support/faulty_host_file_system.h"
 
 namespace kelvor::testing {
 namespace {
@@ -132,6 +133,44 @@ INSTANTIATE_TEST_SUITE_P(
         TornCase{"WholeWithAWrongCount", CrLf(ConfigLines("40000", 1)),
                  CrLf(ConfigLines("2", 1)) + EntryBytes(2)}),
     [](const auto& param_info) { return param_info.param.name; });
+
+// A full disk, a failed sync or a failed rename at a pick: the error report,
+// the file before the pick, nothing beside it.
+class PickFault : public ::testing::TestWithParam<HostCall> {};
+
+TEST_P(PickFault, LeavesTheFileBeforeThePick) {
+  FaultyHostFileSystem host(dos::RealHostFileSystem());
+  TestMachine machine(host);
+  Program& program = machine.program();
+  machine.MakeDirectory("PCB");
+  machine.WriteFile("PCB/DIR1", DirListOf(5));
+  machine.WriteFile("CATLOG.CFG", CrLf(ConfigLines("2", 2)));
+  const std::string before = machine.ReadFile("CATLOG.CFG");
+  machine.console.SetTextWindow(2, 24);
+  machine.terminal.Type("4\r0\r");
+  host.Fail(GetParam(), ENOSPC, "", 1, 1);
+  EXPECT_EQ(ErrorOf([&] { AddDirectories(program, "Main Board", "C:\\PCB\\DIR1"); }),
+            error::kDiskFull);
+  machine.files.CloseAllFiles();
+  EXPECT_EQ(machine.ReadFile("CATLOG.CFG"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(machine.root),
+                          std::filesystem::directory_iterator()),
+            2);
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickFault,
+                         ::testing::Values(HostCall::Write, HostCall::Sync, HostCall::Rename),
+                         [](const auto& param_info) {
+                           switch (param_info.param) {
+                             case HostCall::Write:
+                               return std::string("Write");
+                             case HostCall::Sync:
+                               return std::string("Sync");
+                             default:
+                               return std::string("Rename");
+                           }
+                         });
 
 TEST(PickOnDisk, AMissingFileIsMadeWithTheEntry) {
   PickMachine step;

@@ -26,6 +26,11 @@ TEST(CreateConfigurationFailure, NamesThatCannotBeWrittenFailBeforeTheQuestions)
       {"A|B.CFG", error::kBadFileName},
       {"WHAT?.CFG", error::kBadFileName},
       {"LISTS", error::kPathFileAccessError},  // a directory of that name
+      // A device opens, but there is no file to delete.
+      {"CON", error::kFileNotFound},
+      {"NUL", error::kFileNotFound},
+      {"PRN.CFG", error::kFileNotFound},
+      {"LISTS\\NUL", error::kFileNotFound},
   };
   for (const Case& c : cases) {
     EditorMachine editor;

@@ -91,6 +91,31 @@ TEST(CreateConfigurationScreen, ConfirmationShowsTheNameAsHeld) {
   }
 }
 
+// A 29-character name puts the confirmation's "? " into columns 79 and 80:
+// the answer is entered on the next row, and the first question follows the
+// line end after it.
+TEST(CreateConfigurationScreen, ConfirmationEndingInColumn80) {
+  const std::string name = "A BOARD WITH A LONG NAME1.CFG";
+  ASSERT_EQ(name.size(), 29u);
+  struct Case {
+    std::string answer;
+    int question_row;
+  };
+  const Case cases[] = {{"", 7}, {"y", 8}};
+  for (const Case& c : cases) {
+    EditorMachine editor;
+    editor.program().ConfigFileName = name;
+    editor.Answer({c.answer});
+    EXPECT_THROW(editor.Run(), ScriptExhausted);
+    EXPECT_EQ(editor.Row(6), "This will destroy " + name + " if it already exists, continue? ")
+        << c.answer;
+    if (!c.answer.empty()) {
+      EXPECT_EQ(Trimmed(editor.Row(7)), c.answer);
+    }
+    EXPECT_EQ(Trimmed(editor.Row(c.question_row)), "BBS Name?") << c.answer;
+  }
+}
+
 TEST(CreateConfigurationScreen, QuestionsInTheirColours) {
   EditorMachine editor;
   std::vector<std::string> answers = NumberedAnswers();

@@ -31,20 +31,33 @@ TEST(TextAnswer, IsReadOutOfTheLine) {
 TEST(IntegerAnswer, IsReadOutOfTheLine) {
   using V = IntegerAnswer::Verdict;
   struct Case {
-    const char* line;
+    std::string line;
     V verdict;
     short value;
   };
   const Case cases[] = {
-      {" 42 ", V::Accepted, 42},       {"", V::Accepted, 0},
-      {"1 2", V::Accepted, 12},        {"&H1F", V::Accepted, 31},
-      {"&O17", V::Accepted, 15},       {"3.7", V::Accepted, 4},
-      {"-5", V::Accepted, -5},         {"2.5", V::Accepted, 2},
-      {"1E2", V::Accepted, 100},       {"abc", V::Refused, 0},
-      {"12abc", V::Refused, 0},        {"1,2", V::Refused, 0},
-      {"32768", V::Overflow, 0},       {"0E99999", V::Accepted, 0},
-      {"1E99999", V::Overflow, 0},     {"-32768", V::Accepted, -32768},
+      {" 42 ", V::Accepted, 42},
+      {"", V::Accepted, 0},
+      {"1 2", V::Accepted, 12},
+      {"&H1F", V::Accepted, 31},
+      {"&O17", V::Accepted, 15},
+      {"3.7", V::Accepted, 4},
+      {"-5", V::Accepted, -5},
+      {"2.5", V::Accepted, 2},
+      {"1E2", V::Accepted, 100},
+      {"abc", V::Refused, 0},
+      {"12abc", V::Refused, 0},
+      {"1,2", V::Refused, 0},
+      {"32768", V::Overflow, 0},
+      {"0E99999", V::Accepted, 0},
+      {"1E99999", V::Overflow, 0},
+      {"-32768", V::Accepted, -32768},
       {"99999999999", V::Overflow, 0},
+      // Past what a double holds: too large, and too small to be more than 0.
+      {"1" + std::string(400, '0'), V::Overflow, 0},
+      {"0." + std::string(400, '0') + "1", V::Accepted, 0},
+      {".5", V::Accepted, 0},
+      {"3.", V::Accepted, 3},
   };
   for (const Case& c : cases) {
     const IntegerAnswer answer = ParseIntegerAnswer(c.line);
@@ -118,6 +131,38 @@ TEST_F(LineEntry, PromptShowsQuestionMarkAndEndsTheLine) {
   EXPECT_EQ(Trimmed(Row(4)), "Path? D:\\PCB\\CNAMES");
   EXPECT_EQ(console.CursorRow(), 5);
   EXPECT_EQ(console.CursorColumn(), 1);
+}
+
+// The row the line end after the entry leaves the cursor on, when the
+// prompt's "? " ends in column 80 (78 characters of prompt) or earlier.
+TEST_F(LineEntry, LineEndAfterTheEntryGoesOneRowDown) {
+  struct Case {
+    const char* name;
+    int prompt_length;
+    int start_row;  // the window is rows 6 to 12
+    std::string typed;
+    int row_after;
+  };
+  const Case cases[] = {
+      {"empty after a prompt to column 80", 78, 6, "", 7},
+      {"empty after a prompt to column 80 on the last row", 78, 12, "", 12},
+      {"answer after a prompt to column 80", 78, 6, "abc", 8},
+      {"empty after a shorter prompt", 77, 6, "", 7},
+      {"answer filling the row", 8, 6, std::string(70, 'a'), 7},
+  };
+  for (const Case& c : cases) {
+    console.SetTextWindow(6, 12);
+    console.ClearWindow();
+    console.MoveCursor(c.start_row, 1);
+    terminal.Type(c.typed + "\r");
+    const std::string prompt(static_cast<std::size_t>(c.prompt_length), 'p');
+    console.PromptText(prompt);
+    EXPECT_EQ(console.CursorRow(), c.row_after) << c.name;
+    EXPECT_EQ(console.CursorColumn(), 1) << c.name;
+    // The prompt is still on the screen, whole (a scroll moves it up one).
+    const int prompt_row = c.start_row == 12 ? 11 : c.start_row;
+    EXPECT_EQ(Row(prompt_row).substr(0, prompt.size() + 2), prompt + "? ") << c.name;
+  }
 }
 
 TEST_F(LineEntry, RefusedAnswerIsAskedAgain) {

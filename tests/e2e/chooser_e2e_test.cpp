@@ -136,5 +136,38 @@ TEST_F(ChooserEndToEnd, ChooseAFileInASubdirectoryAndComeBackToTheMenu) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+TEST_F(ChooserEndToEnd, ADottedDirectoryOfTenThousandLongNamesIsEnteredAndSaysItIsCut) {
+  const fs::path area = root_ / "file areas.old";
+  fs::create_directories(area);
+  for (int i = 0; i < 10000; ++i)
+    std::ofstream(area / ("longfilename_" + std::to_string(10000 + i) + ".configuration"));
+  PtySession session = Start();
+  ToMenu(session);
+
+  session.Type("3");
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\*.*   ")) << session.ScreenDump();
+  // BBS, FILEAR~1.OLD, UTILS and the drives.
+  session.Type("\t");
+  session.Type(kDown);
+  ASSERT_TRUE(session.WaitForTextAt(10, 62, "FILEAR~1.OLD")) << session.ScreenDump();
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\FILEAR~1.OLD\\*.*")) << session.ScreenDump();
+  EXPECT_TRUE(session.WaitForTextAt(9, 7, "LONGFI~1.CON"));
+  ASSERT_TRUE(session.WaitForTextAt(25, 23, "Only the first 401 entries are listed"))
+      << session.ScreenDump();
+  EXPECT_TRUE(session.Blink(25, 23));
+
+  // Back up: the note goes with the whole listing of the root.
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\*.*   ")) << session.ScreenDump();
+  EXPECT_TRUE(session.WaitFor([&] {
+    return session.RowText(25).find("Only") == std::string::npos;
+  })) << session.ScreenDump();
+  session.Type("\x1b");
+  ASSERT_TRUE(AtMenu(session)) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 }  // namespace
 }  // namespace kelvor::e2e

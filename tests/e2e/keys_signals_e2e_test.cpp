@@ -69,6 +69,26 @@ TEST(HeldSequence, AnUnendedStringEndsAtThePauseAndTheMenuKeyWorks) {
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
 }
 
+// A character code page 437 has no place for is a key without a use: the
+// line entry beeps and takes nothing.
+TEST(KeyWithoutUse, ACharacterOutsideTheCodePageBeepsInALineEntry) {
+  TemporaryDrive drive;
+  PtySession session(drive.Options());
+  PassTheTitle(session, " ");
+  session.Type("1");
+  ASSERT_TRUE(session.WaitForText("if it already exists, continue? ")) << session.ScreenDump();
+  const int bells = session.Bells();
+  session.Type("\u20ac");
+  ASSERT_TRUE(session.WaitFor([&] { return session.Bells() > bells; })) << session.ScreenDump();
+  session.Type("n");
+  ASSERT_TRUE(session.WaitForText("continue? n")) << session.ScreenDump();
+  EXPECT_EQ(session.ScreenDump().find("\u20ac"), std::string::npos);
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+}
+
 // The limit is inherited by the program only: it is put back at once.
 class FileSizeLimit {
  public:

@@ -362,6 +362,36 @@ TEST_F(DosListings, TheProgramsOwnChangesDropTheListingAtOnce) {
   EXPECT_EQ(entries.size(), 1u);
 }
 
+TEST_F(DosListings, AKeptListingTheHostContradictsIsMadeAfresh) {
+  // Changes another program made in the same tick as the last one leave the
+  // change time as it was: the host's own answers still give them away.
+  const std::string area = Host("board/file areas/area one");
+  ASSERT_EQ(machine.dos.ChangeDirectory("C:\\BOARD\\FILEAR~1\\AREAON~1"), DosError::None);
+  ASSERT_EQ(machine.dos.Resolve("LONGFI~1.CFG").host_path, area + "/longfilename_100.cfg");
+  std::filesystem::remove(machine.HostPath("board/file areas/area one/longfilename_100.cfg"));
+  EXPECT_EQ(machine.dos.Resolve("LONGFI~1.CFG").host_path, area + "/longfilename_101.cfg");
+  machine.WriteFile("board/file areas/area one/longfilename_000.cfg", "x");
+  EXPECT_EQ(machine.dos.Resolve("longfilename_000.cfg").full_name,
+            "C:\\BOARD\\FILEAR~1\\AREAON~1\\LONGFI~1.CFG");
+  EXPECT_EQ(machine.dos.Resolve("LONGFI~1.CFG").host_path, area + "/longfilename_000.cfg");
+}
+
+TEST_F(DosListings, ReplacingAFileKeepsTheListingOfItsDirectory) {
+  const std::string area = Host("board/file areas/area one");
+  ASSERT_EQ(machine.dos.ChangeDirectory("C:\\BOARD\\FILEAR~1\\AREAON~1"), DosError::None);
+  ASSERT_EQ(machine.dos.Resolve("LONGFI~3.CFG").host_path, area + "/longfilename_102.cfg");
+  int listings = 0;
+  for (int i = 0; i < 4; ++i) {
+    // The first replacement in a directory looks for leftovers once.
+    if (i == 1) listings = host.ListingsOf(area);
+    OpenedFile file;
+    ASSERT_EQ(machine.dos.OpenReplacement("LONGFI~3.CFG", file), DosError::None);
+    ASSERT_EQ(machine.dos.CommitReplacement(file.handle), DosError::None);
+    EXPECT_EQ(machine.dos.Resolve("LONGFI~3.CFG").host_path, area + "/longfilename_102.cfg");
+  }
+  EXPECT_EQ(host.ListingsOf(area), listings);
+}
+
 TEST_F(DosListings, AFewDirectoriesAreKeptAndTheOneUsedLongestAgoGoes) {
   ListingCache cache;
   std::vector<std::string> directories;

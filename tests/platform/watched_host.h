@@ -70,11 +70,16 @@ class WatchedHost : public dos::HostFileSystem {
   int RealPath(const std::string& path, std::string& resolved) override {
     return real_.RealPath(path, resolved);
   }
-  int ListDirectoryKinds(const std::string& path,
-                         std::vector<dos::HostListedName>& entries) override {
+  int OpenUnnamed(const std::string& directory, std::uint32_t mode) override {
+    return real_.OpenUnnamed(directory, mode);
+  }
+  int LinkUnnamed(int fd, const std::string& path) override { return real_.LinkUnnamed(fd, path); }
+  int SyncDirectory(const std::string& path) override { return real_.SyncDirectory(path); }
+  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
+                         std::vector<dos::HostListedKind>& kinds) override {
     ++counts_[kListing];
     ++listings_of_[path];
-    return real_.ListDirectoryKinds(path, entries);
+    return real_.ListDirectoryKinds(path, names, kinds);
   }
   int CanEnterDirectory(const std::string& path) override {
     ++counts_[kEnterCheck];

@@ -172,6 +172,10 @@ class Dos {
   // The program changed the entries of the host directory that holds
   // `host_path`: its kept listing goes.
   void EntriesChanged(const std::string& host_path) const;
+  // Around a replacement of the existing entry `host_path`, which leaves the
+  // names of its directory as they were: a listing right before stays.
+  ListingCache::Mark BeforeReplacing(const std::string& host_path) const;
+  void AfterReplacing(const std::string& host_path, const ListingCache::Mark& mark) const;
 
   // --- Files ---------------------------------------------------------------
   // FileNotFound (ReadExisting of a missing file, a dangling link),
@@ -241,6 +245,8 @@ class Dos {
   Handle AddHandle(std::unique_ptr<OpenHandle> handle);
   // Writes out what a replacement holds back.
   DosError WriteBehind(OpenHandle& open);
+  // A fresh scratch name in `directory`: ".kelvor-<pid>-<8 hex digits>.$$$".
+  std::string ScratchName(const std::string& directory);
   // A named scratch file for a replacement in `directory`; -errno on failure.
   int CreateScratch(const std::string& directory, std::string& scratch);
   // Removes the scratch files of processes that are gone from `directory`.

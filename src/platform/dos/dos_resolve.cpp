@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/host_names.h"
 #include "platform/dos/host_paths.h"
 #include "platform/dos/short_names.h"
 
@@ -52,13 +53,30 @@ std::string MatchIn(HostFileSystem& host, ListingCache& cache, const std::string
   const std::string exact = JoinHostPath(directory, {std::string(part)});
   if (host.LinkStatus(exact, status) == 0) return std::string(part);
   std::shared_ptr<const DirectoryListing> listing;
-  if (cache.Listing(host, directory, listing) != 0) return std::string();
-  if (auto found = listing->Match(part)) return listing->names[*found];
-  // "README." names README, as DOS takes it.
-  if (part.size() > 1 && part.back() == '.' && part.find_first_not_of('.') != part.npos) {
-    part.remove_suffix(1);
-    if (auto found = listing->Match(part)) return listing->names[*found];
-  }
+  bool fresh = false;
+  if (cache.Listing(host, directory, listing, &fresh) != 0) return std::string();
+  auto match = [&]() -> std::optional<std::string> {
+    std::string_view wanted = part;
+    std::optional<std::size_t> found = listing->Match(wanted);
+    // "README." names README, as DOS takes it.
+    if (!found && wanted.size() > 1 && wanted.back() == '.' &&
+        wanted.find_first_not_of('.') != wanted.npos) {
+      wanted.remove_suffix(1);
+      found = listing->Match(wanted);
+    }
+    if (!found) return std::nullopt;
+    const std::string& name = listing->names[*found];
+    // A kept listing is trusted only as far as the host bears it out.
+    if (!fresh && host.LinkStatus(JoinHostPath(directory, {name}), status) != 0)
+      return std::nullopt;
+    return name;
+  };
+  if (auto name = match()) return *name;
+  // Nothing, or a name that is gone: a kept listing may have missed a
+  // change that left the change time as it was.
+  if (fresh || cache.Relist(host, directory, listing) != 0) return std::string();
+  fresh = true;
+  if (auto name = match()) return *name;
   return std::string();
 }
 
@@ -100,7 +118,10 @@ DosError Dos::Walk(const std::string& root, std::vector<std::string>& parts,
       kind = DeviceKind(part);
       if (IsDevice(kind)) return DosError::None;
     }
-    std::string found = MatchIn(host_, listings_, directory, part);
+    // A typed name in code page 437 is looked for in its UTF-8 form first.
+    const std::string host_form = HostFormOf(part);
+    std::string found = MatchIn(host_, listings_, directory, host_form);
+    if (found.empty() && host_form != part) found = MatchIn(host_, listings_, directory, part);
     if (!last) {
       if (found.empty()) return DosError::PathNotFound;
       parts.push_back(found);
@@ -111,8 +132,8 @@ DosError Dos::Walk(const std::string& root, std::vector<std::string>& parts,
       continue;
     }
     if (found.empty()) {
-      // A new name, kept as written.
-      std::string_view written = part;
+      // A new name, kept as written (in its host form).
+      std::string_view written = host_form;
       if (written.size() > 1 && written.back() == '.') written.remove_suffix(1);
       parts.emplace_back(written);
       kind = EntryKind::Missing;

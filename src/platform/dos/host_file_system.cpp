@@ -166,8 +166,10 @@ class PosixFileSystem : public HostFileSystem {
     ::close(fd);
     return result;
   }
-  int ListDirectoryKinds(const std::string& path, std::vector<HostListedName>& entries) override {
-    entries.clear();
+  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
+                         std::vector<HostListedKind>& kinds) override {
+    names.clear();
+    kinds.clear();
     std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), &::closedir);
     if (!directory) return -errno;
     errno = 0;
@@ -177,7 +179,8 @@ class PosixFileSystem : public HostFileSystem {
         errno = 0;
         continue;
       }
-      entries.push_back({name, KindOf(entry->d_type)});
+      names.emplace_back(name);
+      kinds.push_back(KindOf(entry->d_type));
       errno = 0;
     }
     return errno != 0 ? -errno : 0;
@@ -251,14 +254,12 @@ bool HostFileSystem::ProcessRunning(int process_id) {
   return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
 }
 
-int HostFileSystem::ListDirectoryKinds(const std::string& path,
-                                       std::vector<HostListedName>& entries) {
-  entries.clear();
-  std::vector<std::string> names;
+int HostFileSystem::ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
+                                       std::vector<HostListedKind>& kinds) {
+  kinds.clear();
   const int result = ListDirectory(path, names);
   if (result < 0) return result;
-  entries.reserve(names.size());
-  for (std::string& name : names) entries.push_back({std::move(name), HostListedKind::Unknown});
+  kinds.assign(names.size(), HostListedKind::Unknown);
   return 0;
 }
 

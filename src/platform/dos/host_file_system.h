@@ -26,11 +26,6 @@ struct HostStatus {
 // Unknown where the file system does not say.
 enum class HostListedKind : std::uint8_t { Unknown, Regular, Directory, SymbolicLink, Other };
 
-struct HostListedName {
-  std::string name;
-  HostListedKind kind = HostListedKind::Unknown;
-};
-
 // Which directory this is and when its entries last changed, with the clock
 // at the moment of asking (both in nanoseconds since 1970).
 struct HostDirectoryStamp {
@@ -97,7 +92,9 @@ class HostFileSystem {
   // --- Directories ---------------------------------------------------------
   // The names in a directory with their kinds, "." and ".." left out, in no
   // particular order. By default the plain listing with every kind Unknown.
-  virtual int ListDirectoryKinds(const std::string& path, std::vector<HostListedName>& entries);
+  // The kinds run parallel to the names.
+  virtual int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
+                                 std::vector<HostListedKind>& kinds);
   // Whether a directory may be entered and read (0) or not (-errno). By
   // default: whether it can be listed.
   virtual int CanEnterDirectory(const std::string& path);

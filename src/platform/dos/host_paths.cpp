@@ -34,38 +34,37 @@ std::string JoinHostPath(std::string_view root, const std::vector<std::string>& 
   return path.empty() ? "/" : path;
 }
 
-namespace {
-
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Byte order of the names in capitals.
-int CompareCapitals(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(Capital(a[i]));
-    const auto y = static_cast<unsigned char>(Capital(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-}  // namespace
-
 int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing) {
   listing = DirectoryListing{};
-  std::vector<HostListedName> entries;
-  const int result = host.ListDirectoryKinds(directory, entries);
-  if (result < 0) return result;
-  std::sort(entries.begin(), entries.end(),
-            [](const HostListedName& a, const HostListedName& b) { return a.name < b.name; });
-  listing.names.reserve(entries.size());
-  listing.kinds.reserve(entries.size());
-  for (HostListedName& entry : entries) {
-    listing.names.push_back(std::move(entry.name));
-    listing.kinds.push_back(entry.kind);
+  const int result = host.ListDirectoryKinds(directory, listing.names, listing.kinds);
+  if (result < 0) {
+    listing = DirectoryListing{};
+    return result;
   }
+  // Sorted through a permutation, so the names are never held twice.
+  const std::size_t count = listing.names.size();
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return listing.names[a] < listing.names[b]; });
+  // Slot i takes the entry at order[i], cycle by cycle.
+  for (std::size_t start = 0; start < count; ++start) {
+    if (order[start] == start) continue;
+    std::string name = std::move(listing.names[start]);
+    const HostListedKind kind = listing.kinds[start];
+    std::size_t at = start;
+    while (order[at] != start) {
+      const std::size_t from = order[at];
+      listing.names[at] = std::move(listing.names[from]);
+      listing.kinds[at] = listing.kinds[from];
+      order[at] = static_cast<std::uint32_t>(at);
+      at = from;
+    }
+    listing.names[at] = std::move(name);
+    listing.kinds[at] = kind;
+    order[at] = static_cast<std::uint32_t>(at);
+  }
+  std::vector<std::uint32_t>().swap(order);
   listing.short_names = ShortNamesOf(listing.names);
   return 0;
 }
@@ -105,7 +104,8 @@ std::optional<std::size_t> DirectoryListing::Match(std::string_view part) const 
 }
 
 int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
-                          std::shared_ptr<const DirectoryListing>& listing) {
+                          std::shared_ptr<const DirectoryListing>& listing, bool* fresh) {
+  if (fresh != nullptr) *fresh = false;
   HostDirectoryStamp stamp;
   const bool stamped = host.DirectoryStamp(directory, stamp) == 0;
   if (stamped) {
@@ -120,9 +120,10 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
     }
     std::erase_if(kept_, [](const Kept& kept) { return !kept.listing; });
   }
-  auto fresh = std::make_shared<DirectoryListing>();
-  if (const int result = ListSorted(host, directory, *fresh); result < 0) return result;
-  listing = fresh;
+  auto made = std::make_shared<DirectoryListing>();
+  if (const int result = ListSorted(host, directory, *made); result < 0) return result;
+  listing = made;
+  if (fresh != nullptr) *fresh = true;
   if (!stamped) return 0;
   Kept kept;
   kept.device = stamp.device;
@@ -130,10 +131,47 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
   kept.changed = stamp.changed;
   kept.settled = stamp.now - stamp.changed >= kUnsettled;
   kept.last_use = ++uses_;
-  kept.listing = std::move(fresh);
+  kept.listing = std::move(made);
   kept_.push_back(std::move(kept));
   Evict();
   return 0;
+}
+
+int ListingCache::Relist(HostFileSystem& host, const std::string& directory,
+                         std::shared_ptr<const DirectoryListing>& listing) {
+  Forget(host, directory);
+  return Listing(host, directory, listing);
+}
+
+ListingCache::Kept* ListingCache::Find(std::uint64_t device, std::uint64_t inode) {
+  for (Kept& kept : kept_) {
+    if (kept.device == device && kept.inode == inode) return &kept;
+  }
+  return nullptr;
+}
+
+ListingCache::Mark ListingCache::BeforeReplacing(HostFileSystem& host,
+                                                 const std::string& directory) {
+  Mark mark;
+  HostDirectoryStamp stamp;
+  if (host.DirectoryStamp(directory, stamp) != 0) return mark;
+  const Kept* kept = Find(stamp.device, stamp.inode);
+  mark.kept_and_current = kept != nullptr && kept->settled && kept->changed == stamp.changed;
+  mark.device = stamp.device;
+  mark.inode = stamp.inode;
+  return mark;
+}
+
+void ListingCache::AfterReplacing(HostFileSystem& host, const std::string& directory,
+                                  const Mark& mark, std::string_view name) {
+  HostDirectoryStamp stamp;
+  Kept* kept = mark.kept_and_current ? Find(mark.device, mark.inode) : nullptr;
+  if (kept == nullptr || host.DirectoryStamp(directory, stamp) != 0 ||
+      stamp.device != mark.device || stamp.inode != mark.inode || !kept->listing->Find(name)) {
+    Forget(host, directory);
+    return;
+  }
+  kept->changed = stamp.changed;
 }
 
 void ListingCache::Forget(HostFileSystem& host, const std::string& directory) {
@@ -169,8 +207,13 @@ std::string ShortNameIn(HostFileSystem& host, ListingCache& cache, const std::st
   // of itself, so it keeps its name without a look at the directory.
   if (IsValidShortName(name)) return name;
   std::shared_ptr<const DirectoryListing> listing;
-  if (cache.Listing(host, directory, listing) == 0) {
+  bool fresh = false;
+  if (cache.Listing(host, directory, listing, &fresh) == 0) {
     if (auto found = listing->Find(name)) return listing->short_names[*found];
+    // A name the kept listing lacks: another program made it since.
+    if (!fresh && cache.Relist(host, directory, listing) == 0) {
+      if (auto found = listing->Find(name)) return listing->short_names[*found];
+    }
   }
   return Capitals(name);
 }

@@ -57,11 +57,28 @@ class ListingCache {
   // that leaves them as they are: such a listing is made afresh next time.
   static constexpr std::int64_t kUnsettled = 50'000'000;  // ns
 
-  // The listing of `directory` (0) or -errno; made afresh when it changed.
+  // The listing of `directory` (0) or -errno; made afresh when it changed
+  // (`fresh` says whether it was).
   int Listing(HostFileSystem& host, const std::string& directory,
-              std::shared_ptr<const DirectoryListing>& listing);
+              std::shared_ptr<const DirectoryListing>& listing, bool* fresh = nullptr);
+  // A kept listing that proved wrong (a name it holds is gone, or one it
+  // lacks is there): made afresh.
+  int Relist(HostFileSystem& host, const std::string& directory,
+             std::shared_ptr<const DirectoryListing>& listing);
   // The program created, renamed or removed something in `directory`.
   void Forget(HostFileSystem& host, const std::string& directory);
+
+  // Around the program's replacement of an existing entry `name`, which
+  // leaves the names as they were: a listing that was right just before is
+  // right just after, and is kept under the directory's new change time.
+  struct Mark {
+    bool kept_and_current = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+  };
+  Mark BeforeReplacing(HostFileSystem& host, const std::string& directory);
+  void AfterReplacing(HostFileSystem& host, const std::string& directory, const Mark& mark,
+                      std::string_view name);
   void Clear() { kept_.clear(); }
   std::size_t KeptDirectories() const { return kept_.size(); }
 
@@ -75,6 +92,7 @@ class ListingCache {
     std::shared_ptr<const DirectoryListing> listing;
   };
   void Evict();
+  Kept* Find(std::uint64_t device, std::uint64_t inode);
 
   std::vector<Kept> kept_;
   std::uint64_t uses_ = 0;

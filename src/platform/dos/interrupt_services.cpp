@@ -156,10 +156,14 @@ void DosInterrupts::FindFirst(DosRegistersEx& r) {
     pattern.push_back(static_cast<char>(byte));
   }
 
+  // A find first writes over the search state of its transfer area: the
+  // search that area held can no longer be continued.
+  std::erase_if(searches_,
+                [&](const auto& kept) { return kept.second.transfer_area == transfer_area_; });
   Search search;
   const DosError error = dos_.FindFirstEntry(pattern, Low(r.cx), search.cursor);
   if (error != DosError::None) return Fail(r, FindFailureCode(error));
-
+  search.transfer_area = transfer_area_;
   while (searches_.size() >= kKeptSearches) searches_.erase(searches_.begin());
   const std::uint32_t number = next_search_number_++;
   Search& kept = searches_[number] = std::move(search);

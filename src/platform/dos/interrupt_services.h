@@ -37,6 +37,7 @@ class DosInterrupts : public InterruptService {
   // number written into the search bytes of the transfer area.
   struct Search {
     FindCursor cursor;
+    std::uint16_t transfer_area = 0;  // where it was started
   };
 
   void Dispatch(DosRegistersEx& registers);

@@ -101,27 +101,53 @@ bool HasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
+int CompareCapitals(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(Capital(a[i]));
+    const auto y = static_cast<unsigned char>(Capital(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_host_names) {
   const std::size_t count = sorted_host_names.size();
   std::vector<std::string> short_names(count);
-  // Views of the names given so far; short_names is never resized, so they
-  // stay valid.
-  std::unordered_set<std::string_view> taken;
-  taken.reserve(count);
-  // Names that are short names already come first, so an alias never takes
-  // a name that a file has in its own right.
+  // The names that are short names once in capitals, ordered by their
+  // capitals (then by place): the first of each spelling keeps it, and an
+  // alias is looked up among them. Names that are short names already come
+  // first, so an alias never takes a name that a file has in its own right.
+  std::vector<std::uint32_t> real;
   for (std::size_t i = 0; i < count; ++i) {
-    std::string capitals = Capitals(sorted_host_names[i]);
-    if (!IsValidShortName(capitals) || taken.count(capitals) != 0) continue;
-    short_names[i] = std::move(capitals);
-    taken.insert(short_names[i]);
+    if (IsValidShortName(Capitals(sorted_host_names[i])))
+      real.push_back(static_cast<std::uint32_t>(i));
   }
+  auto by_capitals = [&](std::uint32_t x, std::uint32_t y) {
+    return CompareCapitals(sorted_host_names[x], sorted_host_names[y]) < 0;
+  };
+  if (!std::is_sorted(real.begin(), real.end(), by_capitals))
+    std::stable_sort(real.begin(), real.end(), by_capitals);
+  for (std::size_t k = 0; k < real.size(); ++k) {
+    if (k > 0 && !by_capitals(real[k - 1], real[k])) continue;
+    short_names[real[k]] = Capitals(sorted_host_names[real[k]]);
+  }
+  auto is_real = [&](std::string_view alias) {
+    const auto found = std::lower_bound(real.begin(), real.end(), alias,
+                                        [&](std::uint32_t x, std::string_view wanted) {
+                                          return CompareCapitals(sorted_host_names[x], wanted) < 0;
+                                        });
+    return found != real.end() && CompareCapitals(sorted_host_names[*found], alias) == 0;
+  };
+  // Views of the aliases given so far; short_names is never resized, so they
+  // stay valid.
+  std::unordered_set<std::string_view> aliases;
+
   // An alias is stem + "~N" + extension, where the stem is the base cut to
   // leave room for the digits of N. Names whose stems agree for a width of N
   // draw from one run of numbers, so each run keeps the lowest number not
   // known to be taken; every number is tried at most once per run.
   std::unordered_map<std::string, std::uint64_t> next_free;
-  next_free.reserve(count);
   std::string key;
   std::string alias;
   for (std::size_t i = 0; i < count; ++i) {
@@ -154,11 +180,11 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
           alias.push_back('.');
           alias += extension;
         }
-        if (taken.count(alias) == 0) break;
+        if (!is_real(alias) && aliases.count(alias) == 0) break;
       }
       if (number < first * 10) {
         short_names[i] = alias;
-        taken.insert(short_names[i]);
+        aliases.insert(short_names[i]);
         ++number;
         break;
       }

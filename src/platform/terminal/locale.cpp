@@ -18,7 +18,9 @@ bool CodesetIsUtf8() {
 }  // namespace
 
 bool UseLocale() {
-  const bool found = std::setlocale(LC_ALL, "") != nullptr;
+  // Only the characters come from the user's locale: numbers, messages and
+  // sorting stay as the "C" locale has them, whatever the user's language.
+  const bool found = std::setlocale(LC_CTYPE, "") != nullptr;
   if (CodesetIsUtf8()) return true;
   if (found) return false;
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {

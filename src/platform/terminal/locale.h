@@ -3,7 +3,8 @@
 
 namespace kelvor {
 
-// Takes the user's locale; returns whether it speaks UTF-8. A UTF-8 locale
+// Takes the character set of the user's locale (LC_CTYPE alone); returns
+// whether it is UTF-8. A UTF-8 locale
 // that is asked for but not installed (en_US.UTF-8 on a minimal system)
 // falls back to C.UTF-8 for the characters, rather than to ASCII.
 bool UseLocale();

@@ -1,0 +1,124 @@
+// The count rewrite at scale, beside a plain std::getline copy of the same
+// file: a 1,000,000-line configuration file copied line by line with a new
+// count (the part of the rewrite that grows with the file: a real rewrite
+// of so many entries is "Overflow", as a count holds 32,767), and the whole
+// rewrite of the largest file a count can describe. Counters: the write()
+// calls that reach the host and the process's peak resident memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
+
+#include "conference/config_rewrite.h"
+#include "support/faulty_host_file_system.h"
+#include "support/test_machine.h"
+
+namespace kelvor {
+namespace {
+
+constexpr int kMillionLines = 1'000'000;
+
+// Counts the writes and syncs that reach the host.
+class CountingHost : public FaultyHostFileSystem {
+ public:
+  using FaultyHostFileSystem::FaultyHostFileSystem;
+  std::int64_t Write(int fd, const void* buffer, std::size_t size) override {
+    ++writes;
+    return FaultyHostFileSystem::Write(fd, buffer, size);
+  }
+  long writes = 0;
+};
+
+// Twenty setting lines, a wrong count, then two-line entries up to `lines`
+// lines in all; written as it is made, so that the benchmark itself holds
+// no copy of it.
+void WriteConfig(const std::filesystem::path& path, int lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (int line = 1; line <= 20; ++line) out << "setting " << line << "\r\n";
+  out << "1\r\n";
+  for (int line = 22; line <= lines; line += 2) {
+    out << " Files of area " << line << "                    \r\n";
+    out << "C:\\FILES\\AREA" << line << "                 \r\n";
+  }
+}
+
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_GetlineCopyOf1MLines(benchmark::State& run) {
+  TestMachine machine;
+  WriteConfig(machine.HostPath("CATLOG.CFG"), kMillionLines);
+  for (auto _ : run) {
+    std::ifstream in(machine.HostPath("CATLOG.CFG"), std::ios::binary);
+    std::ofstream out(machine.HostPath("COPY.CFG"), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) out << line << '\n';
+  }
+  run.counters["peak_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_GetlineCopyOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the rewrite does with a file of 1,000,000 lines: count its lines,
+// then copy it into a replacement with the new count and commit it.
+void BM_CountRewriteCopyOf1MLines(benchmark::State& run) {
+  CountingHost host(dos::RealHostFileSystem());
+  TestMachine machine(host);
+  WriteConfig(machine.HostPath("CATLOG.CFG"), kMillionLines);
+  TextFiles& files = machine.files;
+  long writes_per_rewrite = 0;
+  for (auto _ : run) {
+    files.OpenFile(1, "CATLOG.CFG", FileMode::ForInput);
+    int lines = 0;
+    while (files.AtEndOfFile(1) == 0) {
+      files.ReadLine(1);
+      ++lines;
+    }
+    files.CloseFile(1);
+    host.writes = 0;
+    files.OpenFile(1, "CATLOG.CFG", FileMode::ForInput);
+    files.OpenReplacement(2, "CATLOG.CFG");
+    CopyWithCount(files, 1, 2, (lines - 21) / 2);
+    files.CloseFile(1);
+    files.CommitReplacement(2);
+    writes_per_rewrite = host.writes;
+  }
+  run.counters["host_writes"] = static_cast<double>(writes_per_rewrite);
+  run.counters["peak_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_CountRewriteCopyOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole rewrite of 32,767 entries (65,555 lines), the largest count,
+// with its fsync; the file is given its wrong count back between rounds.
+void BM_RewriteConfigFileOf32767Entries(benchmark::State& run) {
+  TestMachine machine;
+  const int lines = 21 + 2 * kMostEntries;
+  Program& program = machine.program();
+  for (auto _ : run) {
+    run.PauseTiming();
+    WriteConfig(machine.HostPath("CATLOG.CFG"), lines);
+    run.ResumeTiming();
+    RewriteConfigFile(program);
+  }
+}
+BENCHMARK(BM_RewriteConfigFileOf32767Entries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GetlineCopyOf32767Entries(benchmark::State& run) {
+  TestMachine machine;
+  WriteConfig(machine.HostPath("CATLOG.CFG"), 21 + 2 * kMostEntries);
+  for (auto _ : run) {
+    std::ifstream in(machine.HostPath("CATLOG.CFG"), std::ios::binary);
+    std::ofstream out(machine.HostPath("COPY.CFG"), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) out << line << '\n';
+  }
+}
+BENCHMARK(BM_GetlineCopyOf32767Entries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace kelvor
+
+BENCHMARK_MAIN();

@@ -1,0 +1,127 @@
+#include "shell/command_line.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "platform/terminal/glyphs.h"
+#include "shell/run_program.h"
+
+namespace kelvor {
+namespace {
+
+// One UTF-8 character at `at`, or nothing for a byte that does not start a
+// well-formed one (overlong forms, surrogates and values past U+10FFFF
+// included); `at` moves past it.
+std::optional<char32_t> NextCharacter(const std::string& text, std::size_t& at) {
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t least = 0;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (at + length > text.size()) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return std::nullopt;
+  at += length;
+  return value;
+}
+
+std::string Quoted(const std::string& argument) {
+  return "\"" + argument + "\"";
+}
+
+}  // namespace
+
+bool ArgumentInCodePage437(const std::string& argument, std::string& out, std::string& problem) {
+  out.clear();
+  for (std::size_t at = 0; at < argument.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> character = NextCharacter(argument, at);
+    if (!character) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "%02X", static_cast<std::uint8_t>(argument[start]));
+      problem = "byte " + std::string(byte) + "h at position " + std::to_string(start + 1) +
+                " is not UTF-8";
+      return false;
+    }
+    if (*character < 0x80) {
+      out.push_back(static_cast<char>(*character));
+      continue;
+    }
+    const std::optional<std::uint8_t> code = UpperCodeForGlyph(*character);
+    if (!code) {
+      problem = Quoted(argument) + " holds \"" + argument.substr(start, at - start) +
+                "\", which is not in code page 437, the character set of DOS file names";
+      return false;
+    }
+    out.push_back(static_cast<char>(*code));
+  }
+  return true;
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine command;
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    command.request = CommandLineRequest::ShowUsage;
+    return command;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    command.request = CommandLineRequest::ShowVersion;
+    return command;
+  }
+  std::vector<std::string> taken(arguments.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (!ArgumentInCodePage437(arguments[i], taken[i], command.problem)) {
+      command.request = CommandLineRequest::Refused;
+      command.problem = "argument " + std::to_string(i + 1) + ": " + command.problem;
+      return command;
+    }
+  }
+  command.text = CommandLineText(taken);
+  return command;
+}
+
+std::string UsageText() {
+  return "Usage: kelvor [NAME]\n"
+         "       kelvor INIT\n"
+         "\n"
+         "Writes configuration files for the Quibendorf Professional file-list generator\n"
+         "of a PCBoard BBS: a new configuration from nineteen questions (menu key 1), or\n"
+         "download directories added to one from the board's conferences (menu key 3).\n"
+         "\n"
+         "  NAME        the configuration file to work on, a DOS or host path, taken in\n"
+         "              capitals (default CATLOG.CFG in the current directory)\n"
+         "  INIT        asks where the PCBoard CNAMES file is and stores the answer in\n"
+         "              KELVOR.DAT in the current directory; menu key 3 needs it\n"
+         "  -h, --help  shows this help\n"
+         "  --version   shows the version\n"
+         "\n"
+         "Drives: KELVOR_DRIVE_<L>=<host directory> mounts a directory as drive L:\n"
+         "(KELVOR_DRIVE_C=/srv/bbs); lines such as \"C: /srv/bbs\" in\n"
+         "$XDG_CONFIG_HOME/kelvor/drives (~/.config/kelvor/drives) do the same, and the\n"
+         "environment wins. Without a setting for C:, C: is the host root /.\n"
+         "\n"
+         "Keys: any key passes the title screen; at the menu 1 creates a configuration,\n"
+         "2 redraws the menu, 3 adds paths, 4 ends the program. Ctrl+C breaks off at any\n"
+         "time. The terminal needs 80x25 cells.\n"
+         "\n"
+         "See kelvor(1) for more.\n";
+}
+
+}  // namespace kelvor

@@ -1,0 +1,36 @@
+// What the command line asks for: the usage, the version, or a run on the
+// command-line text. Read before the terminal is opened, so that a request
+// for help or a name the program cannot take never touches the screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+enum class CommandLineRequest {
+  Run,          // `text` is the command-line text, in code page 437
+  ShowUsage,    // exactly --help or -h
+  ShowVersion,  // exactly --version
+  Refused,      // `problem` says why
+};
+
+struct CommandLine {
+  CommandLineRequest request = CommandLineRequest::Run;
+  std::string text;
+  std::string problem;
+};
+
+// The arguments as the shell hands them over, in UTF-8. Every character
+// must exist in code page 437; one that does not, or bytes that are not
+// UTF-8, refuse the command line.
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
+
+// The argument taken from UTF-8 into code page 437; nothing when it cannot
+// be, with the reason in `problem`.
+bool ArgumentInCodePage437(const std::string& argument, std::string& out, std::string& problem);
+
+// The short help that --help prints.
+std::string UsageText();
+
+}  // namespace kelvor
