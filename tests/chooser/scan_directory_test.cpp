@@ -103,7 +103,12 @@ TEST(ScanDirectory, EmptyDirectoryBelowTheRootGivesNoEntries) {
 
 TEST(ScanDirectory, StopsAtTheLastSlotOfTheTable) {
   FakeInterrupts dos;
-  for (int i = 0; i < 1000; ++i) dos.entries.push_back({"F" + std::to_string(i) + ".TXT", 0x20});
+  for (int i = 0; i < 1000; ++i) {
+    std::string name = "F";
+    name += std::to_string(i);
+    name += ".TXT";
+    dos.entries.push_back({name, 0x20});
+  }
   const ScanResult result = Scan(dos);
   ASSERT_EQ(result.entries.size(), static_cast<std::size_t>(kScanSlots));
   EXPECT_EQ(result.entries.front().name, "F0");
