@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos/short_names.h"
+#include "platform/interruption.h"
 
 namespace kelvor::dos {
 
@@ -47,6 +48,7 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
   std::sort(order.begin(), order.end(),
             [&](std::uint32_t a, std::uint32_t b) { return listing.names[a] < listing.names[b]; });
+  CheckInterruption();
   // Slot i takes the entry at order[i], cycle by cycle.
   for (std::size_t start = 0; start < count; ++start) {
     if (order[start] == start) continue;
@@ -65,6 +67,7 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
     order[at] = static_cast<std::uint32_t>(at);
   }
   std::vector<std::uint32_t>().swap(order);
+  CheckInterruption();  // between the long pieces of a huge directory
   listing.short_names = ShortNamesOf(listing.names);
   return 0;
 }
