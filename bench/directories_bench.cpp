@@ -14,12 +14,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "chooser/chooser_screen.h"
 #include "chooser/chooser_state.h"
 #include "conference/add_paths.h"
 #include "conference/config_rewrite.h"
 #include "platform/dos/interrupt_services.h"
+#include "platform/dos/short_names.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -54,6 +56,14 @@ std::string ConfigBytes(int entries) {
         " Files of area " + std::to_string(i) + "\r\nC:\\FILES\\D" + std::to_string(i) + "\r\n";
   return bytes;
 }
+
+// The aliases of a sorted directory of worst-case names, alone.
+void BM_ShortNamesOf(benchmark::State& run) {
+  std::vector<std::string> names;
+  for (int i = 0; i < run.range(0); ++i) names.push_back(WorstCaseName(i));
+  for (auto _ : run) benchmark::DoNotOptimize(dos::ShortNamesOf(names));
+}
+BENCHMARK(BM_ShortNamesOf)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // C:\ holds BIG with `names` names (and CATLOG.CFG, KELVOR.DAT); files are
 // made on the host directly, as another program would.

@@ -120,6 +120,8 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
   // first, so an alias never takes a name that a file has in its own right.
   std::vector<std::uint32_t> real;
   for (std::size_t i = 0; i < count; ++i) {
+    // Longer than NAME.EXT can be: no copy in capitals needed.
+    if (sorted_host_names[i].size() > 12) continue;
     if (IsValidShortName(Capitals(sorted_host_names[i])))
       real.push_back(static_cast<std::uint32_t>(i));
   }
