@@ -19,6 +19,10 @@ seconds=$2
 jobs=${KELVOR_FUZZ_JOBS:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+if ! grep -q '^KELVOR_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "$build is not a fuzz build: configure it with clang and -DKELVOR_FUZZ=ON" >&2
+  exit 2
+fi
 cmake --build "$build" --target fuzzers >/dev/null
 
 work=$(mktemp -d)

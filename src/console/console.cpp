@@ -285,12 +285,13 @@ void Console::TakeKey(const KeyEvent& key, std::size_t buffer_limit) {
   buffer_.push_back(key);
 }
 
-void Console::PumpKeys(Clock::time_point deadline, Reader reader) {
+void Console::PumpKeys(Clock::time_point deadline) {
   std::vector<KeyEvent> keys;
   terminal_.WaitForKeys(deadline, keys);
   if (const int signal = terminal_.PendingSignal(); signal != 0) throw SignalReceived{signal};
+  if (terminal_.InputEnded()) throw KeyboardInputEnded{};
   overflowed_ = false;
-  const std::size_t limit = reader == Reader::Reading ? kReadingBufferSize : kKeyboardBufferSize;
+  const std::size_t limit = line_entry_reading_ ? kReadingBufferSize : kKeyboardBufferSize;
   for (const KeyEvent& key : keys) TakeKey(key, limit);
   if (overflowed_) terminal_.Bell();
 }
@@ -307,7 +308,7 @@ void Console::CheckNow() {
 }
 
 std::string Console::ReadKeyNoWait() {
-  if (buffer_.empty()) PumpKeys(terminal_.Now(), Reader::Reading);
+  if (buffer_.empty()) PumpKeys(terminal_.Now());
   if (buffer_.empty()) return {};
   const KeyEvent key = buffer_.front();
   buffer_.pop_front();
@@ -324,7 +325,7 @@ bool Console::TrapReady() const {
 void Console::WaitForInput() {
   while (buffer_.empty() && !TrapReady()) {
     Present();
-    PumpKeys(Clock::time_point::max(), Reader::Reading);
+    PumpKeys(Clock::time_point::max());
   }
 }
 
@@ -338,7 +339,7 @@ void Console::WaitForTrap() {
 KeyEvent Console::WaitForKey() {
   while (buffer_.empty()) {
     Present();
-    PumpKeys(Clock::time_point::max(), Reader::Reading);
+    PumpKeys(Clock::time_point::max());
   }
   const KeyEvent key = buffer_.front();
   buffer_.pop_front();

@@ -21,8 +21,8 @@ namespace kelvor {
 inline constexpr int kFirstTrapSlot = 15;
 inline constexpr int kLastTrapSlot = 25;
 inline constexpr std::size_t kKeyboardBufferSize = 15;
-// Keys that reach a program already reading (a paste into a line entry) are
-// not typed ahead: they are all kept, up to this many.
+// Keys that reach a line entry already reading (a paste) are not typed
+// ahead: they are all kept, up to this many.
 inline constexpr std::size_t kReadingBufferSize = 4096;
 inline constexpr std::size_t kMaxEntryLength = 255;
 
@@ -118,8 +118,7 @@ class Console final : private InterruptionCheck {
   void SyncCursor();
   // Takes what the terminal has (waiting until `deadline`) and matches each
   // press against the traps.
-  enum class Reader { Waiting, Reading };
-  void PumpKeys(Clock::time_point deadline, Reader reader = Reader::Waiting);
+  void PumpKeys(Clock::time_point deadline);
   bool TrapReady() const;
   void CheckNow() override;
   void TakeKey(const KeyEvent& key, std::size_t buffer_limit);
@@ -144,6 +143,7 @@ class Console final : private InterruptionCheck {
   std::deque<KeyEvent> buffer_;
   bool in_error_report_ = false;
   bool overflowed_ = false;
+  bool line_entry_reading_ = false;  // the reading buffer instead of the 15 keys
 };
 
 }  // namespace kelvor

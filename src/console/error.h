@@ -86,6 +86,10 @@ struct BreakRequested {};
 // The normal end of the program (EndProgram).
 struct ProgramEnded {};
 
+// Keyboard input from a pipe or file has ended while the program waited for
+// a key.
+struct KeyboardInputEnded {};
+
 // A signal (SIGTERM, SIGHUP, ...) asked the program to end.
 struct SignalReceived {
   int signal;

@@ -146,6 +146,12 @@ std::string Console::EnterLine() {
     return true;
   };
 
+  // A paste into the entry is kept whole, not cut at the 15 keys of type-ahead.
+  line_entry_reading_ = true;
+  struct EntryDone {
+    bool& reading;
+    ~EntryDone() { reading = false; }
+  } entry_done{line_entry_reading_};
   draw();
   try {
     for (;;) {

@@ -89,6 +89,10 @@ ProgramOutcome RunProgram(Program& program, std::string_view command_line) {
     console.PrintText("*Break*", LineEnd::Yes);
     EndAfterReport(program);
     return {1, "*Break*", "", 0};
+  } catch (const KeyboardInputEnded&) {
+    CloseFilesQuietly(program.files);
+    console.RestoreStartupScreen();
+    return {1, "kelvor: keyboard input ended", "", 0};
   } catch (const SignalReceived& received) {
     CloseFilesQuietly(program.files);
     return {1, "", "", received.signal};

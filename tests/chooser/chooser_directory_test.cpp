@@ -128,6 +128,7 @@ TEST_F(ChooserTest, DriveErrorStaysUntilADriveIsSelected) {
 }
 
 TEST_F(ChooserTest, TabThereAndBackRestoresBothHighlights) {
+  machine.terminal.SetKeysPerWait(1);  // more keys than the type-ahead holds
   MakeFiles("", 30);
   MakeDirectory("LISTS");
   MakeDirectory("UTILS");

@@ -202,6 +202,7 @@ TEST(AddPaths, PickOnAFullPageThenPageToTheEnd) {
 TEST(AddPaths, NumbersThatNameNoConferenceBeepAndAskAgain) {
   ConferenceMachine board;
   board.SetUpBoard(3, 2);
+  board.machine.terminal.SetKeysPerWait(1);  // more keys than the type-ahead holds
   const std::string bad[] = {"0", "-1", "4", "abc", "", "  ", "99999", "-40000", "0.4", "&H0"};
   std::string keys;
   for (const std::string& answer : bad) keys += answer + "\r";

@@ -157,12 +157,19 @@ TEST_F(ConsoleKeyboard, TypeAheadHoldsFifteenAndBeepsAtMore) {
   EXPECT_EQ(terminal.Bells(), 1);
 }
 
-TEST_F(ConsoleKeyboard, KeysReachingAReaderAreAllKept) {
-  terminal.Type(std::string(100, 'p'));
+TEST_F(ConsoleKeyboard, KeysTypedAheadOfAKeyWaitStopAtFifteen) {
+  terminal.Type(std::string(40, 'p'));
   console.WaitForInput();
   int count = 0;
   while (!console.ReadKeyNoWait().empty()) ++count;
-  EXPECT_EQ(count, 100);
+  EXPECT_EQ(count, 15);
+  EXPECT_EQ(terminal.Bells(), 1);
+}
+
+TEST_F(ConsoleKeyboard, KeysPastedIntoALineEntryAreAllKept) {
+  terminal.Type(std::string(100, 'p') + "\r");
+  EXPECT_EQ(console.PromptText("Name"), std::string(100, 'p'));
+  EXPECT_EQ(terminal.Bells(), 0);
 }
 
 TEST_F(ConsoleKeyboard, CtrlCIsTheBreak) {

@@ -31,20 +31,33 @@ TEST(TextAnswer, IsReadOutOfTheLine) {
 TEST(IntegerAnswer, IsReadOutOfTheLine) {
   using V = IntegerAnswer::Verdict;
   struct Case {
-    const char* line;
+    std::string line;
     V verdict;
     short value;
   };
   const Case cases[] = {
-      {" 42 ", V::Accepted, 42},       {"", V::Accepted, 0},
-      {"1 2", V::Accepted, 12},        {"&H1F", V::Accepted, 31},
-      {"&O17", V::Accepted, 15},       {"3.7", V::Accepted, 4},
-      {"-5", V::Accepted, -5},         {"2.5", V::Accepted, 2},
-      {"1E2", V::Accepted, 100},       {"abc", V::Refused, 0},
-      {"12abc", V::Refused, 0},        {"1,2", V::Refused, 0},
-      {"32768", V::Overflow, 0},       {"0E99999", V::Accepted, 0},
-      {"1E99999", V::Overflow, 0},     {"-32768", V::Accepted, -32768},
+      {" 42 ", V::Accepted, 42},
+      {"", V::Accepted, 0},
+      {"1 2", V::Accepted, 12},
+      {"&H1F", V::Accepted, 31},
+      {"&O17", V::Accepted, 15},
+      {"3.7", V::Accepted, 4},
+      {"-5", V::Accepted, -5},
+      {"2.5", V::Accepted, 2},
+      {"1E2", V::Accepted, 100},
+      {"abc", V::Refused, 0},
+      {"12abc", V::Refused, 0},
+      {"1,2", V::Refused, 0},
+      {"32768", V::Overflow, 0},
+      {"0E99999", V::Accepted, 0},
+      {"1E99999", V::Overflow, 0},
+      {"-32768", V::Accepted, -32768},
       {"99999999999", V::Overflow, 0},
+      // Past what a double holds: too large, and too small to be more than 0.
+      {"1" + std::string(400, '0'), V::Overflow, 0},
+      {"0." + std::string(400, '0') + "1", V::Accepted, 0},
+      {".5", V::Accepted, 0},
+      {"3.", V::Accepted, 3},
   };
   for (const Case& c : cases) {
     const IntegerAnswer answer = ParseIntegerAnswer(c.line);

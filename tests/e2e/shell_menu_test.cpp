@@ -53,8 +53,9 @@ TEST_F(ShellTest, KeyTwoRedrawsTheMenuAndKeepsIt) {
   ASSERT_EQ(session.WaitForExit(), 0);
   // The main screen is back; what the alternate screen held was the menu,
   // unchanged, and nothing else was drawn meanwhile.
-  EXPECT_EQ(session.Received().find("Create a new Configuration"),
-            session.Received().rfind("Create a new Configuration"));
+  const std::string received = session.Received();
+  const std::string drawn = received.substr(0, received.rfind("\x1b[?1049l"));
+  EXPECT_EQ(drawn.find("Create a new Configuration"), drawn.rfind("Create a new Configuration"));
 }
 
 TEST_F(ShellTest, JunkKeysAtTheMenuDoNothingAndFourStillEnds) {

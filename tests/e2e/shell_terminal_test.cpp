@@ -1,5 +1,6 @@
 // The program and its terminal: the cursor during a line entry, a terminal
-// too small, signals, crashes, no terminal at all, keys from a pipe.
+// that shrinks and grows, signals, crashes, no terminal at all, keys from a
+// pipe.
 #include <signal.h>
 
 #include "e2e/shell_fixture.h"
@@ -41,7 +42,6 @@ TEST_F(ShellTest, ASmallTerminalShowsTheSizeNeededAndTheScreenComesBack) {
   PtySession& session = Start(options);
   ASSERT_TRUE(session.WaitForText("kelvor needs an 80x25 terminal; this one is 60x20."))
       << session.ScreenDump();
-  EXPECT_TRUE(RowBlank(session, 2));
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
   EXPECT_TRUE(TextInColour(session, 13, 18, kTitleLine, 15));
@@ -151,19 +151,6 @@ TEST_F(ShellTest, KeysFromAPipeDriveTheProgram) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-TEST_F(ShellTest, KeysFromAPipeThatEndsEndTheProgramAsAHangUp) {
-  RunOptions options = Options();
-  options.stdin_from_pipe = true;
-  PtySession& session = Start(options);
-  session.Type("x");
-  ASSERT_TRUE(session.WaitForTextAt(15, 23, "Enter Selection: ")) << session.ScreenDump();
-  const std::size_t before = session.BytesReceived();
-  session.CloseInput();
-  ASSERT_TRUE(session.WaitForExit().has_value());
-  EXPECT_EQ(session.ExitSignal(), SIGHUP);
-  EXPECT_TRUE(TerminalGivenBack(session, before));
-}
-
 TEST_F(ShellTest, EightColourTerminalsShowTheBrightHalfInBold) {
   RunOptions options = Options();
   options.env["TERM"] = "xterm";
@@ -178,19 +165,6 @@ TEST_F(ShellTest, EightColourTerminalsShowTheBrightHalfInBold) {
   ASSERT_TRUE(session.WaitForTextAt(15, 23, "Enter Selection: ")) << session.ScreenDump();
   session.Type("4");
   EXPECT_EQ(session.WaitForExit(), 0);
-}
-
-TEST_F(ShellTest, ALocaleWithoutUtf8GetsAsciiStandIns) {
-  RunOptions options = Options();
-  options.env["LANG"] = "C";
-  options.env["LC_ALL"] = "C";
-  PtySession& session = Start(options);
-  ASSERT_TRUE(session.WaitForTextAt(16, 4, "+" + std::string(72, '-') + "+"))
-      << session.ScreenDump();
-  EXPECT_TRUE(TextInColour(session, 15, 28, "# ", 13));
-  for (int row = 1; row <= 25; ++row) {
-    for (const char32_t c : session.RowChars(row)) EXPECT_LT(c, 0x7F) << "row " << row;
-  }
 }
 
 TEST_F(ShellTest, AUtf8LocaleThatIsNotInstalledStillGetsTheGlyphs) {

@@ -245,6 +245,8 @@ class Dos {
   Handle AddHandle(std::unique_ptr<OpenHandle> handle);
   // Writes out what a replacement holds back.
   DosError WriteBehind(OpenHandle& open);
+  // A fresh scratch name in `directory`: ".kelvor-<pid>-<8 hex digits>.$$$".
+  std::string ScratchName(const std::string& directory);
   // A named scratch file for a replacement in `directory`; -errno on failure.
   int CreateScratch(const std::string& directory, std::string& scratch);
   // Removes the scratch files of processes that are gone from `directory`.

@@ -196,13 +196,17 @@ DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
   return DosError::None;
 }
 
+std::string Dos::ScratchName(const std::string& directory) {
+  static std::random_device random;
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random()));
+  return JoinHostPath(directory, {std::string(kScratchPrefix) + std::to_string(host_.ProcessId()) +
+                                  "-" + tag + std::string(kScratchSuffix)});
+}
+
 int Dos::CreateScratch(const std::string& directory, std::string& scratch) {
-  std::random_device random;
-  const std::string prefix = std::string(kScratchPrefix) + std::to_string(host_.ProcessId()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random()));
-    scratch = JoinHostPath(directory, {prefix + tag + std::string(kScratchSuffix)});
+    scratch = ScratchName(directory);
     const int fd =
         host_.Open(scratch, host_open::kWrite | host_open::kCreate | host_open::kExclusive, 0666);
     if (fd != -EEXIST) {
@@ -265,14 +269,9 @@ DosError Dos::CommitReplacement(Handle handle) {
   const ListingCache::Mark listing_mark = BeforeReplacing(target);
   if (scratch.empty()) {
     // The unnamed file gets a scratch name first: a link cannot replace.
-    std::random_device random;
-    const std::string prefix =
-        std::string(kScratchPrefix) + std::to_string(host_.ProcessId()) + "-";
     int linked = -EEXIST;
     for (int attempt = 0; attempt < 100 && linked == -EEXIST; ++attempt) {
-      char tag[16];
-      std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random()));
-      scratch = JoinHostPath(directory, {prefix + tag + std::string(kScratchSuffix)});
+      scratch = ScratchName(directory);
       linked = host_.LinkUnnamed(open->fd, scratch);
     }
     if (linked < 0) {

@@ -55,7 +55,18 @@ constexpr std::string_view kHighStandIns =
     "+++++++++++#####"
     "aBGpSsutFTOd8fen"
     "=+><||/~o..vn2# ";
+// The alternate character set letter per code 128-255; a blank for none.
+constexpr std::string_view kAlternateCharacters =
+    "                "
+    "            }   "
+    "                "
+    "aaaxuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnv"
+    "vwwmmllnnjl00000"
+    "   {            "
+    " gzy    f~~     ";
 static_assert(kLowStandIns.size() == 32);
+static_assert(kAlternateCharacters.size() == 128);
 static_assert(kHighStandIns.size() == 128);
 // clang-format on
 
@@ -73,6 +84,12 @@ char AsciiStandInForCode(std::uint8_t code) {
   if (code == 127) return '^';
   if (code < 127) return static_cast<char>(code);
   return kHighStandIns[code - 128];
+}
+
+char AlternateCharacterFor(std::uint8_t code) {
+  if (code < 128) return 0;
+  const char letter = kAlternateCharacters[code - 128];
+  return letter == ' ' ? 0 : letter;
 }
 
 std::optional<std::uint8_t> UpperCodeForGlyph(char32_t character) {

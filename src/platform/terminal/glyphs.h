@@ -17,6 +17,12 @@ char32_t GlyphForCode(std::uint8_t code);
 // whose locale is not UTF-8.
 char AsciiStandInForCode(std::uint8_t code);
 
+// The letter of the VT100 alternate character set (as terminfo's acsc names
+// them: 'q' a horizontal line, 'l' an upper left corner, 'a' a shade, ...)
+// that draws `code` best, or 0 when there is none. The double and mixed
+// lines share the letters of the single ones: the box keeps its shape.
+char AlternateCharacterFor(std::uint8_t code);
+
 // The character code 128-255 whose glyph is `character`, if there is one.
 // Only the upper half is looked up: a typed smiley is not a control code.
 std::optional<std::uint8_t> UpperCodeForGlyph(char32_t character);

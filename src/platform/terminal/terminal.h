@@ -33,6 +33,10 @@ class Terminal {
   // The signal (SIGTERM, SIGHUP, ...) that asks the program to end, or 0.
   virtual int PendingSignal() const = 0;
 
+  // Whether keyboard input from a pipe or file has come to its end while the
+  // program waited for a key: no key can ever come any more.
+  virtual bool InputEnded() const { return false; }
+
   virtual void Bell() = 0;
   virtual Clock::time_point Now() const = 0;
 
@@ -41,7 +45,8 @@ class Terminal {
   virtual bool InputRedirected() const = 0;
   virtual bool OutputRedirected() const = 0;
 
-  // Gives the terminal back as it was found. Safe to call more than once.
+  // Gives the terminal back as it was found, leaving the last screen shown on
+  // it unless a signal ended the program. Safe to call more than once.
   virtual void Restore() = 0;
 };
 

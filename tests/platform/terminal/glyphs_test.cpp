@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 
 namespace kelvor {
 namespace {
@@ -60,6 +61,37 @@ TEST(TerminalGlyphs, TypedGlyphsOfTheUpperHalfMapBack) {
   EXPECT_EQ(UpperCodeForGlyph(U'\u263A'), std::nullopt);  // the smiley is code 1: no key
   EXPECT_EQ(UpperCodeForGlyph(U'A'), std::nullopt);
   EXPECT_EQ(UpperCodeForGlyph(U'\u20AC'), std::nullopt);  // the euro sign is not in 437
+}
+
+struct AlternateCase {
+  int code;
+  char letter;  // 0: none, the ASCII stand-in is used
+};
+
+TEST(TerminalGlyphs, LinesBlocksAndShadesHaveAnAlternateCharacter) {
+  const AlternateCase cases[] = {
+      {0xC4, 'q'}, {0xCD, 'q'}, {0xB3, 'x'}, {0xBA, 'x'}, {0xDA, 'l'}, {0xC9, 'l'}, {0xD6, 'l'},
+      {0xD5, 'l'}, {0xBF, 'k'}, {0xBB, 'k'}, {0xB7, 'k'}, {0xC0, 'm'}, {0xC8, 'm'}, {0xD3, 'm'},
+      {0xD9, 'j'}, {0xBC, 'j'}, {0xBD, 'j'}, {0xC3, 't'}, {0xCC, 't'}, {0xC7, 't'}, {0xB4, 'u'},
+      {0xB9, 'u'}, {0xB6, 'u'}, {0xC2, 'w'}, {0xCB, 'w'}, {0xD2, 'w'}, {0xC1, 'v'}, {0xCA, 'v'},
+      {0xD0, 'v'}, {0xC5, 'n'}, {0xCE, 'n'}, {0xD7, 'n'}, {0xB0, 'a'}, {0xB1, 'a'}, {0xB2, 'a'},
+      {0xDB, '0'}, {0xDC, '0'}, {0xDF, '0'}, {0xF8, 'f'}, {0xF1, 'g'}, {0xF3, 'y'}, {0xF2, 'z'},
+      {0xE3, '{'}, {0x9C, '}'}, {0xFA, '~'}, {0xFE, 0},   {0x41, 0},   {0x0F, 0},   {0x82, 0},
+  };
+  for (const AlternateCase& c : cases) {
+    EXPECT_EQ(AlternateCharacterFor(static_cast<std::uint8_t>(c.code)), c.letter)
+        << "code " << c.code;
+  }
+}
+
+TEST(TerminalGlyphs, EveryBoxDrawingGlyphHasALineLetter) {
+  for (int code = 128; code < 256; ++code) {
+    const char32_t glyph = GlyphForCode(static_cast<std::uint8_t>(code));
+    if (glyph < U'\u2500' || glyph > U'\u257F') continue;
+    const char letter = AlternateCharacterFor(static_cast<std::uint8_t>(code));
+    EXPECT_NE(std::string_view("qxlkmjtuvwn").find(letter), std::string_view::npos)
+        << "code " << code;
+  }
 }
 
 }  // namespace
