@@ -211,7 +211,12 @@ void BM_Key3EndToEnd(benchmark::State& run) {
   }
   run.counters["peak_rss_mb"] = PeakMegabytes();
 }
-BENCHMARK(BM_Key3EndToEnd)->Arg(10)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Key3EndToEnd)
+    ->Args({10, 0})
+    ->Args({10'000, 0})
+    ->Args({10, 1})
+    ->Args({10'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvor
