@@ -79,13 +79,8 @@ struct BigDirectory {
     // the file system's clock.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  // The program's own change to BIG: its kept listing goes.
-  void ForgetListing() {
-    dos::OpenedFile file;
-    machine.dos.Open("C:\\BIG\\DROP.TMP", dos::OpenIntent::WriteOrCreate, file);
-    machine.dos.Close(file.handle);
-    machine.dos.Delete("C:\\BIG\\DROP.TMP");
-  }
+  // As after the program's own change to BIG: its kept listing goes.
+  void ForgetListing() { machine.dos.EntriesChanged(machine.HostPath("BIG/DROP.TMP").string()); }
   TestMachine machine;
 };
 
