@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos/short_names.h"
+#include "platform/interruption.h"
 
 namespace kelvor::dos {
 
@@ -53,6 +54,7 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < count; ++i) order[i] = views[i].second;
   }
+  CheckInterruption();
   // Slot i takes the entry at order[i], cycle by cycle.
   for (std::size_t start = 0; start < count; ++start) {
     if (order[start] == start) continue;
@@ -71,6 +73,7 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
     order[at] = static_cast<std::uint32_t>(at);
   }
   std::vector<std::uint32_t>().swap(order);
+  CheckInterruption();  // between the long pieces of a huge directory
   listing.short_names = ShortNamesOf(listing.names);
   return 0;
 }

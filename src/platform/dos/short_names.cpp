@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/interruption.h"
+
 namespace kelvor::dos {
 namespace {
 
@@ -119,7 +121,10 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
   // alias is looked up among them. Names that are short names already come
   // first, so an alias never takes a name that a file has in its own right.
   std::vector<std::uint32_t> real;
+  // A huge directory takes a while: a break or an ending signal is looked
+  // for on the way (the answer is built anew each time, so a stop is safe).
   for (std::size_t i = 0; i < count; ++i) {
+    CheckInterruption();
     // Longer than NAME.EXT can be: no copy in capitals needed.
     if (sorted_host_names[i].size() > 12) continue;
     if (IsValidShortName(Capitals(sorted_host_names[i])))
@@ -157,6 +162,7 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
   std::string alias;
   std::string base_key;
   for (std::size_t i = 0; i < count; ++i) {
+    CheckInterruption();
     if (!short_names[i].empty()) continue;
     std::string_view name = sorted_host_names[i];
     while (!name.empty() && name.front() == '.') name.remove_prefix(1);
