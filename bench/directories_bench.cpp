@@ -14,12 +14,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "chooser/chooser_screen.h"
 #include "chooser/chooser_state.h"
 #include "conference/add_paths.h"
 #include "conference/config_rewrite.h"
 #include "platform/dos/interrupt_services.h"
+#include "platform/dos/short_names.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -55,6 +57,14 @@ std::string ConfigBytes(int entries) {
   return bytes;
 }
 
+// The aliases of a sorted directory of worst-case names, alone.
+void BM_ShortNamesOf(benchmark::State& run) {
+  std::vector<std::string> names;
+  for (int i = 0; i < run.range(0); ++i) names.push_back(WorstCaseName(i));
+  for (auto _ : run) benchmark::DoNotOptimize(dos::ShortNamesOf(names));
+}
+BENCHMARK(BM_ShortNamesOf)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // C:\ holds BIG with `names` names (and CATLOG.CFG, KELVOR.DAT); files are
 // made on the host directly, as another program would.
 struct BigDirectory {
@@ -69,13 +79,8 @@ struct BigDirectory {
     // the file system's clock.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  // The program's own change to BIG: its kept listing goes.
-  void ForgetListing() {
-    dos::OpenedFile file;
-    machine.dos.Open("C:\\BIG\\DROP.TMP", dos::OpenIntent::WriteOrCreate, file);
-    machine.dos.Close(file.handle);
-    machine.dos.Delete("C:\\BIG\\DROP.TMP");
-  }
+  // As after the program's own change to BIG: its kept listing goes.
+  void ForgetListing() { machine.dos.EntriesChanged(machine.HostPath("BIG/DROP.TMP").string()); }
   TestMachine machine;
 };
 
@@ -201,7 +206,12 @@ void BM_Key3EndToEnd(benchmark::State& run) {
   }
   run.counters["peak_rss_mb"] = PeakMegabytes();
 }
-BENCHMARK(BM_Key3EndToEnd)->Arg(10)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Key3EndToEnd)
+    ->Args({10, 0})
+    ->Args({10'000, 0})
+    ->Args({10, 1})
+    ->Args({10'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvor

@@ -1,6 +1,7 @@
 // Enter on a configuration file in the chooser until the first conference
 // page waits for its answer: a 35 MB file beside a 1 KB one. Opening the
 // file for key 3 looks only at its last bytes, so the size should not show.
+// And one pick into each, which copies the whole file.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "conference/add_paths.h"
+#include "conference/config_rewrite.h"
 #include "platform/terminal/memory_terminal.h"
 #include "support/test_machine.h"
 
@@ -72,6 +74,36 @@ void BM_EnterOnAConfigurationFileToTheFirstPage(benchmark::State& run) {
 BENCHMARK(BM_EnterOnAConfigurationFileToTheFirstPage)
     ->Arg(1024)
     ->Arg(35 * 1024 * 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One pick at "Directory to Add": the whole file copied into its
+// replacement with the new count, synced and renamed over the old one. The
+// largest file a count describes holds 32,767 entries (about 2.3 MB).
+void BM_OnePickIntoAConfigurationFileOfEntries(benchmark::State& run) {
+  TestMachine machine;
+  const std::string title = " " + std::string(35, 'd');
+  const std::string path(30, 'p');
+  const auto entries = static_cast<int>(run.range(0));
+  Program& program = machine.program();
+  for (auto _ : run) {
+    run.PauseTiming();
+    {
+      std::ofstream out(machine.HostPath("CATLOG.CFG"), std::ios::binary);
+      for (int line = 1; line <= 20; ++line) out << "setting " << line << "\r\n";
+      out << entries << "\r\n";
+      for (int entry = 1; entry <= entries; ++entry) out << title << "\r\n" << path << "\r\n";
+    }
+    run.ResumeTiming();
+    if (!AddPathEntry(program, title, path)) {
+      run.SkipWithError("refused");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_OnePickIntoAConfigurationFileOfEntries)
+    ->Arg(1)
+    ->Arg(kMostEntries - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -53,7 +53,7 @@ void CheckShortNames(dos::HostFileSystem& host, const std::string& directory) {
     Check(seen.insert(short_name).second, "a short name given twice");
     Check(dos::MatchesPattern(short_name, "*.*"), "*.* does not match a short name");
     Check(dos::MatchesPattern(short_name, short_name), "a short name does not match itself");
-    const auto found = dos::MatchPart(listing, short_name);
+    const auto found = listing.Match(short_name);
     Check(found.has_value(), "a short name matches nothing");
     // Another entry may carry this name in another case; otherwise it is ours.
     if (dos::Capitals(listing.names[*found]) != short_name)

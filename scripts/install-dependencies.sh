@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages kelvor needs to build and test, if missing.
+# Installs the Debian packages kelvor needs, if missing.
+#   install-dependencies.sh          what building the program needs
+#   install-dependencies.sh --tests  that, and what the tests, benchmarks,
+#                                    sanitizer build and package need
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev)
+packages=(g++ cmake ninja-build pkg-config libncurses-dev)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(clang libclang-rt-14-dev libgtest-dev libvterm-dev libbenchmark-dev groff-base dpkg-dev
+             file locales)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -10,8 +18,15 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "kelvor: not root and no sudo; as root, run: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
 echo "Installing: ${missing[*]}" >&2
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+  "${missing[@]}" >/dev/null

@@ -192,7 +192,10 @@ std::string WhereDosLooks(const dos::Dos& dos, std::string_view name) {
   std::string path = dos.DriveRoot(drive);
   if (path.empty()) return "";
   const bool rooted = !name.empty() && (name[0] == '\\' || name[0] == '/');
-  if (!rooted) path += "/" + dos.CurrentDirectory(drive);
+  if (!rooted) {
+    path += '/';
+    path += dos.CurrentDirectory(drive);
+  }
   path += "/";
   path += name;
   std::string tidy;

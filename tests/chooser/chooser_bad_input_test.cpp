@@ -182,7 +182,11 @@ TEST_F(ChooserTest, ThousandsOfSubdirectoriesFillTheListAndNoMore) {
     std::snprintf(name, sizeof name, "D%03d", i);
     MakeDirectory(name);
   }
-  for (int i = 1; i <= 600; ++i) MakeFile("F" + std::to_string(1000 + i) + ".CFG");
+  for (int i = 1; i <= 600; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%d.CFG", 1000 + i);
+    MakeFile(name);
+  }
   // The scan takes 150 directories, then files up to 401 entries; the list
   // holds the three drives and the first 98 directories.
   Keys("<E>");

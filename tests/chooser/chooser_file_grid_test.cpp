@@ -101,7 +101,7 @@ TEST_F(ChooserTest, FileTypeAheadPutsTheFoundColumnLeftmost) {
   for (char letter : {'A', 'B'}) {
     for (int i = 1; i <= 12; ++i) MakeFile(std::string(1, letter) + std::to_string(10 + i));
   }
-  for (int i = 1; i <= 6; ++i) MakeFile("C" + std::to_string(10 + i));
+  for (int i = 1; i <= 6; ++i) MakeFile(std::string(1, 'C') + std::to_string(10 + i));
   Type("b");
   RunUntilWaiting();
   EXPECT_EQ(FileBar(), (GridPosition{0, 0}));

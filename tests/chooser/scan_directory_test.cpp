@@ -103,7 +103,12 @@ TEST(ScanDirectory, EmptyDirectoryBelowTheRootGivesNoEntries) {
 
 TEST(ScanDirectory, StopsAtTheLastSlotOfTheTable) {
   FakeInterrupts dos;
-  for (int i = 0; i < 1000; ++i) dos.entries.push_back({"F" + std::to_string(i) + ".TXT", 0x20});
+  for (int i = 0; i < 1000; ++i) {
+    std::string name = "F";
+    name += std::to_string(i);
+    name += ".TXT";
+    dos.entries.push_back({name, 0x20});
+  }
   const ScanResult result = Scan(dos);
   ASSERT_EQ(result.entries.size(), static_cast<std::size_t>(kScanSlots));
   EXPECT_EQ(result.entries.front().name, "F0");
@@ -113,7 +118,11 @@ TEST(ScanDirectory, StopsAtTheLastSlotOfTheTable) {
 TEST(ScanDirectory, TellsWhetherAFullTableLeftEntriesOut) {
   for (const int entries : {kScanSlots - 1, kScanSlots, kScanSlots + 1}) {
     FakeInterrupts dos;
-    for (int i = 0; i < entries; ++i) dos.entries.push_back({"F" + std::to_string(i), 0x20});
+    for (int i = 0; i < entries; ++i) {
+      std::string name = "F";
+      name += std::to_string(i);
+      dos.entries.push_back({name, 0x20});
+    }
     auto table = std::make_unique<ScanEntry>();
     short count = -1;
     short flag = 99;

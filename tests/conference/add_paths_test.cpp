@@ -27,7 +27,7 @@ const std::string kPrompt = "Choose Conference (or Y = more)? ";
 std::vector<std::string> WithEntries(std::vector<std::string> lines,
                                      std::initializer_list<int> records) {
   for (const int i : records)
-    lines.insert(lines.end(), {" " + RecordDescription(i), RecordPath(i)});
+    lines.insert(lines.end(), {std::string(1, ' ') + RecordDescription(i), RecordPath(i)});
   return lines;
 }
 

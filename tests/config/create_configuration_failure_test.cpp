@@ -9,8 +9,6 @@
 namespace kelvor {
 namespace {
 
-const std::string kOldContent = "old configuration\r\nkept\r\n";
-
 int ErrorNumberOf(EditorMachine& editor) {
   return ErrorOf([&] { editor.Run(); });
 }

@@ -6,8 +6,6 @@
 namespace kelvor {
 namespace {
 
-const std::string kOldContent = "old configuration\r\nkept\r\n";
-
 TEST(CreateConfigurationFile, ExactBytesOfANewFile) {
   EditorMachine editor;
   editor.Answer({"y"});

@@ -13,6 +13,9 @@
 
 namespace kelvor {
 
+// What a configuration file held before the editor ran.
+inline const std::string kOldContent = "old configuration\r\nkept\r\n";
+
 class EditorMachine {
  public:
   EditorMachine() = default;

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, Reading, testing::Values(
            {{'F'}, {'F'}, {'E'}}, {std::string(700, 'a'), std::string(600, 'b'), "-1"}},
   ReadCase{"IntegerAcrossBuffers", std::string(510, ' ') + "12345" + kCrLf + "7",
            {{'I'}, {'I'}}, {"12345", "7"}},
-  ReadCase{"QuotedFieldAcrossBuffers", "\"" + std::string(1000, 'q') + "\",X",
+  ReadCase{"QuotedFieldAcrossBuffers", std::string(1, '"') + std::string(1000, 'q') + "\",X",
            {{'F'}, {'F'}}, {std::string(1000, 'q'), "X"}},
   ReadCase{"CrLfSplitAtTheBuffer", std::string(511, 'a') + kCrLf + "B", {{'L'}, {'L'}},
            {std::string(511, 'a'), "B"}}

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/error.h"
 #include "support/error_of.h"
@@ -73,13 +74,14 @@ TEST(TextFilesWriting, TheDiskSeesWholeBuffers) {
   EXPECT_EQ(bytes.substr(0, 2), "Za");
 }
 
-TEST(TextFilesWriting, AppendStartsAtACtrlZInTheLast128Bytes) {
-  struct Case {
-    std::string old_bytes;
-    std::string expected;
-  };
+struct AppendCase {
+  std::string old_bytes;
+  std::string expected;
+};
+
+std::vector<AppendCase> AppendCases() {
   const std::string long_tail(200, 't');
-  const Case cases[] = {
+  return {
       {"AB\x1A", "ABnew\r\n"},
       {"AB", "ABnew\r\n"},
       {"", "new\r\n"},
@@ -91,14 +93,57 @@ TEST(TextFilesWriting, AppendStartsAtACtrlZInTheLast128Bytes) {
       // The first of the last 128 bytes, and the byte before them.
       {"A\x1A" + std::string(127, 't'), "Anew\r\n"},
       {"A\x1A" + std::string(128, 't'), "A\x1A" + std::string(128, 't') + "new\r\n"},
+      // Big enough to need several pieces, with a NUL that is kept.
+      {std::string(200000, 'b') + std::string(1, '\0') + "\r\n",
+       std::string(200000, 'b') + std::string(1, '\0') + "\r\nnew\r\n"},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(TextFilesWriting, AppendStartsAtACtrlZInTheLast128Bytes) {
+  for (const AppendCase& c : AppendCases()) {
     TestMachine machine;
     machine.WriteFile("APP.TXT", c.old_bytes);
     machine.files.OpenFile(1, "APP.TXT", FileMode::ForAppend);
     machine.files.WriteText(1, "new", LineEnd::Yes);
     machine.files.CloseFile(1);
     EXPECT_EQ(machine.ReadFile("APP.TXT"), c.expected) << c.old_bytes.size();
+  }
+}
+
+// The same bytes through a replacement, the old file whole until the commit.
+TEST(TextFilesWriting, AppendingReplacementGivesWhatAnAppendWould) {
+  for (const AppendCase& c : AppendCases()) {
+    TestMachine machine;
+    machine.WriteFile("APP.TXT", c.old_bytes);
+    machine.files.OpenAppendingReplacement(1, "APP.TXT");
+    machine.files.WriteText(1, "new", LineEnd::Yes);
+    EXPECT_EQ(machine.ReadFile("APP.TXT"), c.old_bytes);
+    machine.files.CommitReplacement(1);
+    EXPECT_EQ(machine.ReadFile("APP.TXT"), c.expected) << c.old_bytes.size();
+  }
+  TestMachine machine;
+  machine.files.OpenAppendingReplacement(1, "NEW.TXT");  // missing: made
+  machine.files.CommitReplacement(1);
+  EXPECT_EQ(machine.ReadFile("NEW.TXT"), "");
+}
+
+TEST(TextFilesWriting, EndsInsideALineLooksAtTheLastByteSoFar) {
+  struct Case {
+    std::string old_bytes;
+    bool inside;
+  };
+  for (const Case& c : {Case{"", false}, Case{"A\r\n", false}, Case{"A", true}, Case{"A\r", false},
+                        Case{"A\n", false}, Case{"A\r\nB\x1A", true}}) {
+    TestMachine machine;
+    machine.WriteFile("APP.TXT", c.old_bytes);
+    machine.files.OpenAppendingReplacement(1, "APP.TXT");
+    EXPECT_EQ(machine.files.EndsInsideALine(1), c.inside) << c.old_bytes;
+    machine.files.WriteText(1, "x", LineEnd::No);
+    EXPECT_TRUE(machine.files.EndsInsideALine(1));
+    machine.files.WriteText(1, "", LineEnd::Yes);
+    EXPECT_FALSE(machine.files.EndsInsideALine(1));
+    machine.files.CloseFile(1);
+    EXPECT_EQ(machine.ReadFile("APP.TXT"), c.old_bytes);  // dropped, not committed
   }
 }
 

@@ -88,6 +88,7 @@ struct Tally {
   // Leftovers still there after the next replacement in their directory.
   int kept_leftovers = 0;
   int finished = 0;  // runs that were done before their kill came
+  int astray = 0;    // runs that never reached the step
 };
 
 // A replacement in the drive's root by a run that ends normally (INIT): it
@@ -254,9 +255,10 @@ void KillOnce(const WritePath& path, microseconds delay, Tally& tally) {
   path.prepare(drive);
   PtySession session(drive.Options(path.args));
   if (!path.lead(session)) {
+    // Not a kill: the program never reached the step (a slow machine).
     std::fprintf(stderr, "%s: the program went astray\n%s\n", path.name.c_str(),
                  session.ScreenDump().c_str());
-    ++tally.torn;
+    ++tally.astray;
     return;
   }
   session.Type(path.keys);
@@ -354,7 +356,9 @@ int Run() {
     // Kills from the keys to a little past the end of the step.
     std::uniform_int_distribution<long long> delay(0, took->count() * 11 / 10);
     Tally tally;
-    for (int i = 0; i < share; ++i) KillOnce(path, microseconds(delay(random)), tally);
+    while (tally.kills < share && tally.astray <= share / 2)
+      KillOnce(path, microseconds(delay(random)), tally);
+    sound = sound && tally.kills == share;
     std::printf(
         "%s: step %lld us, %d kills, %d torn, %d leftovers (%d kept by the next replacement), "
         "%d after the end\n",

@@ -18,16 +18,16 @@
 namespace kelvor::e2e {
 namespace {
 
-std::string Padded(std::string text, std::size_t width) {
+std::string PaddedField(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;
 }
 
 std::string Description(int i) {
-  return Padded("Files of area " + std::to_string(i), 35);
+  return PaddedField("Files of area " + std::to_string(i), 35);
 }
 std::string PathText(int i) {
-  return Padded("C:\\FILES\\D" + std::to_string(i), 30);
+  return PaddedField("C:\\FILES\\D" + std::to_string(i), 30);
 }
 
 std::vector<std::string> FreshConfig() {
@@ -53,7 +53,7 @@ class Board : public TemporaryDrive {
       cnames += CrLf(block);
       std::string list;
       for (int i = 1; i <= 4; ++i)
-        list += PathText(i) + Padded("ignored", 30) + Description(i) + "x";
+        list += PathText(i) + PaddedField("ignored", 30) + Description(i) + "x";
       Write("PCB/DIR" + std::to_string(n), list);
     }
     Write("PCB/CNAMES", cnames);
@@ -135,10 +135,10 @@ TEST(AddPathsEndToEnd, TwoDirectoriesAddedAndCounted) {
 TEST(AddPathsEndToEnd, DirectoryPagesWithMoreAndCodePage437) {
   Board board;
   board.RecordCnamesLocation();
-  const std::string accented = Padded("Spiele f\x81r DOS \xB1\xB2", 35);
+  const std::string accented = PaddedField("Spiele f\x81r DOS \xB1\xB2", 35);
   std::string list;
   for (int i = 1; i <= 36; ++i)
-    list += PathText(i) + Padded("ignored", 30) + (i == 36 ? accented : Description(i)) + "x";
+    list += PathText(i) + PaddedField("ignored", 30) + (i == 36 ? accented : Description(i)) + "x";
   board.Write("PCB/DIR3", list);
 
   PtySession session(board.Options());

@@ -28,9 +28,9 @@ std::string ConfigOf(const std::string& setting) {
 
 // Drive C: with two configurations in C:\CFGS and a board of one
 // conference, whose location INIT would have recorded.
-class Board : public TemporaryDrive {
+class ChosenNameBoard : public TemporaryDrive {
  public:
-  Board() {
+  ChosenNameBoard() {
     Write("CFGS/BOARD.CFG", ConfigOf("board"));
     Write("CFGS/OTHER.CFG", ConfigOf("other"));
     std::vector<std::string> block{"Main Board"};
@@ -43,7 +43,7 @@ class Board : public TemporaryDrive {
 };
 
 TEST(ConfigChosenName, KeyOneAfterTheChooserWritesTheChosenFile) {
-  Board board;
+  ChosenNameBoard board;
   PtySession session(board.Options());
   ASSERT_TRUE(session.WaitForText("Quibendorf Professional Configuration Editor"))
       << session.ScreenDump();

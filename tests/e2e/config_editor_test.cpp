@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 
 #include "e2e/support/config_labels.h"
 #include "e2e/support/pty_session.h"
+#include "e2e/support/report_line.h"
 #include "e2e/support/temporary_drive.h"
 
 namespace kelvor::e2e {
@@ -211,17 +211,6 @@ TEST(ConfigEditor, BreakDuringTheQuestionsKeepsTheOldFile) {
   EXPECT_EQ(drive.Names(), std::vector<std::string>{"CATLOG.CFG"});
 }
 
-// The error report's line, wherever it stands.
-bool ShowsReport(PtySession& session, const std::string& message) {
-  const std::regex line(std::regex_replace(message, std::regex(R"([/()])"), R"(\$&)") +
-                        " in line 0 of module KELVOR   at address [0-9A-F]{4}:[0-9A-F]{4} *");
-  return session.WaitFor([&] {
-    for (int row = 1; row <= 25; ++row)
-      if (std::regex_match(session.RowText(row), line)) return true;
-    return false;
-  });
-}
-
 TEST(ConfigEditor, NamesThatCannotBeWrittenEndWithTheReport) {
   struct Case {
     std::string name;
@@ -239,7 +228,7 @@ TEST(ConfigEditor, NamesThatCannotBeWrittenEndWithTheReport) {
     PtySession session(drive.Options({c.name}));
     OpenEditor(session);
     session.Type("y\r");
-    ASSERT_TRUE(ShowsReport(session, c.message)) << c.name << session.ScreenDump();
+    ASSERT_TRUE(WaitForReportLine(session, c.message)) << c.name << session.ScreenDump();
     ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
     EXPECT_EQ(session.ScreenDump().find("BBS Name"), std::string::npos) << c.name;
     EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1) << c.name;

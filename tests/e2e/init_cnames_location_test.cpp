@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 
 #include "e2e/support/pty_session.h"
+#include "e2e/support/report_line.h"
 #include "e2e/support/temporary_drive.h"
 
 namespace kelvor::e2e {
@@ -97,13 +97,7 @@ TEST(InitCnamesLocation, AnUnwritableDirectoryEndsBeforeTheQuestion) {
   options.args = {"INIT"};
   options.working_directory = "/sys";
   PtySession session(options);
-  const std::regex report(
-      "Path/File access error in line 0 of module KELVOR   at address [0-9A-F]{4}:[0-9A-F]{4} *");
-  ASSERT_TRUE(session.WaitFor([&] {
-    for (int row = 1; row <= 25; ++row)
-      if (std::regex_match(session.RowText(row), report)) return true;
-    return false;
-  })) << session.ScreenDump();
+  ASSERT_TRUE(WaitForReportLine(session, "Path/File access error")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
   EXPECT_EQ(session.Received().find("CNAMES"), std::string::npos);
   EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);

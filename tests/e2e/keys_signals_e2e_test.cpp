@@ -57,13 +57,13 @@ TEST(HeldSequence, CtrlCInsideAnUnendedStringIsTheBreak) {
   EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1) << session.ScreenDump();
 }
 
-TEST(HeldSequence, AnUnendedStringEndsAtThePauseAndTheMenuKeyWorks) {
+TEST(HeldSequence, AnUnendedStringEndsAtANewEscAndTheMenuKeyWorks) {
   TemporaryDrive drive;
   PtySession session(drive.Options());
   PassTheTitle(session, " ");
   session.Type("\x1bPq#0;2;0;0;0");
-  // What the menu does with a key typed after the pause: key 4 ends it. The
-  // Esc makes the session wait longer than the pause before it.
+  // The Esc ends the string and is a key of its own (the session lets the
+  // Esc delay pass before the next key); the menu's key 4 then ends the run.
   session.Type("\x1b");
   session.Type("4");
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();

@@ -124,7 +124,8 @@ TEST_F(DosPaths, CurrentDirectoryDeeperThanDosAllows) {
   // Eight levels of eight characters: 71 characters below the root.
   std::string deep;
   for (int level = 0; level < 8; ++level) {
-    deep += (deep.empty() ? "" : "/") + std::string(8, static_cast<char>('A' + level));
+    if (!deep.empty()) deep += '/';
+    deep.append(8, static_cast<char>('A' + level));
   }
   machine.MakeDirectory(deep);
   Dos dos = MakeDos(machine.root.string());

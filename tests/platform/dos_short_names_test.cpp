@@ -43,7 +43,8 @@ std::vector<std::string> ReferenceShortNames(const std::vector<std::string>& sor
     std::string base = alias_characters(name.substr(0, point), 6);
     if (base.empty()) base = "_";
     for (int number = 1;; ++number) {
-      const std::string tail = "~" + std::to_string(number);
+      std::string tail = "~";
+      tail += std::to_string(number);
       std::string alias = base.substr(0, std::min(base.size(), 8 - tail.size())) + tail;
       if (!extension.empty()) alias += "." + extension;
       if (taken.insert(alias).second) {

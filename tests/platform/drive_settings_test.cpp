@@ -72,7 +72,7 @@ const DriveCase kDriveCases[] = {
       "kelvor: @/drives:4: not a drive setting such as \"C: /srv/bbs\"; ignored"}},
 };
 
-class DriveSettingsCheck : public testing::TestWithParam<DriveCase> {
+class DriveSettingsCheck : public ::testing::TestWithParam<DriveCase> {
  protected:
   DriveSettingsCheck() {
     std::filesystem::create_directories(root / "bbs");
@@ -110,7 +110,7 @@ TEST_P(DriveSettingsCheck, KeepsGoodMountsAndNamesBadOnes) {
   EXPECT_EQ(checked.warnings, expected_warnings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DriveSettingsCheck, testing::ValuesIn(kDriveCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DriveSettingsCheck, ::testing::ValuesIn(kDriveCases),
                          LabelledCaseName());
 
 struct GapCase {
@@ -125,7 +125,7 @@ const GapCase kGapCases[] = {
     {"two hidden drives", "DFH", "kelvor: no drive E:, so the file chooser never offers F: H:"},
 };
 
-class HiddenDrives : public testing::TestWithParam<GapCase> {};
+class HiddenDrives : public ::testing::TestWithParam<GapCase> {};
 
 TEST_P(HiddenDrives, AreNamedOnce) {
   const std::filesystem::path root = MakeTemporaryDirectory();
@@ -152,7 +152,7 @@ TEST(HiddenDrivesAtStart, WorkingDirectoryOutsideEveryDriveFillsTheGap) {
   std::filesystem::remove_all(root);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HiddenDrives, testing::ValuesIn(kGapCases), LabelledCaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, HiddenDrives, ::testing::ValuesIn(kGapCases), LabelledCaseName());
 
 }  // namespace
 }  // namespace kelvor::dos

@@ -158,7 +158,8 @@ std::optional<std::string> HiddenDrivesWarning(const Dos& dos) {
   std::string hidden;
   for (int drive = gap + 1; drive < kDriveCount; ++drive) {
     if (!dos.DriveValid(drive)) continue;
-    hidden += " " + DriveName(static_cast<char>('A' + drive));
+    hidden += ' ';
+    hidden += DriveName(static_cast<char>('A' + drive));
   }
   if (hidden.empty()) return std::nullopt;
   return "kelvor: no drive " + DriveName(static_cast<char>('A' + gap)) +

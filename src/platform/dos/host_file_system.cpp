@@ -174,6 +174,7 @@ class PosixFileSystem : public HostFileSystem {
     if (!directory) return -errno;
     errno = 0;
     while (const dirent* entry = ::readdir(directory.get())) {
+      CheckInterruption();
       const char* name = entry->d_name;
       if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
         errno = 0;

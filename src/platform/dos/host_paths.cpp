@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos/short_names.h"
+#include "platform/interruption.h"
 
 namespace kelvor::dos {
 
@@ -44,9 +45,16 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
   // Sorted through a permutation, so the names are never held twice.
   const std::size_t count = listing.names.size();
   std::vector<std::uint32_t> order(count);
-  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return listing.names[a] < listing.names[b]; });
+  {
+    // The views sit side by side, so the sort reads no string objects.
+    std::vector<std::pair<std::string_view, std::uint32_t>> views(count);
+    for (std::size_t i = 0; i < count; ++i)
+      views[i] = {listing.names[i], static_cast<std::uint32_t>(i)};
+    std::sort(views.begin(), views.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < count; ++i) order[i] = views[i].second;
+  }
+  CheckInterruption();
   // Slot i takes the entry at order[i], cycle by cycle.
   for (std::size_t start = 0; start < count; ++start) {
     if (order[start] == start) continue;
@@ -65,6 +73,7 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
     order[at] = static_cast<std::uint32_t>(at);
   }
   std::vector<std::uint32_t>().swap(order);
+  CheckInterruption();  // between the long pieces of a huge directory
   listing.short_names = ShortNamesOf(listing.names);
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/interruption.h"
+
 namespace kelvor::dos {
 namespace {
 
@@ -119,7 +121,12 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
   // alias is looked up among them. Names that are short names already come
   // first, so an alias never takes a name that a file has in its own right.
   std::vector<std::uint32_t> real;
+  // A huge directory takes a while: a break or an ending signal is looked
+  // for on the way (the answer is built anew each time, so a stop is safe).
   for (std::size_t i = 0; i < count; ++i) {
+    CheckInterruption();
+    // Longer than NAME.EXT can be: no copy in capitals needed.
+    if (sorted_host_names[i].size() > 12) continue;
     if (IsValidShortName(Capitals(sorted_host_names[i])))
       real.push_back(static_cast<std::uint32_t>(i));
   }
@@ -148,9 +155,14 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
   // draw from one run of numbers, so each run keeps the lowest number not
   // known to be taken; every number is tried at most once per run.
   std::unordered_map<std::string, std::uint64_t> next_free;
+  // Per base and extension, the fewest digits whose run is not used up: a
+  // run once used up stays so.
+  std::unordered_map<std::string, std::size_t> open_digits;
   std::string key;
   std::string alias;
+  std::string base_key;
   for (std::size_t i = 0; i < count; ++i) {
+    CheckInterruption();
     if (!short_names[i].empty()) continue;
     std::string_view name = sorted_host_names[i];
     while (!name.empty() && name.front() == '.') name.remove_prefix(1);
@@ -161,8 +173,13 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
                                       : AliasCharacters(name.substr(point + 1), 3);
     std::string base = AliasCharacters(base_text, 6);
     if (base.empty()) base.push_back('_');
+    base_key.assign(base);
+    base_key.push_back('.');
+    base_key += extension;
+    std::size_t& from_digits = open_digits.try_emplace(base_key, 1).first->second;
     std::uint64_t first = 1;  // the lowest number with this many digits
-    for (std::size_t digits = 1;; ++digits, first *= 10) {
+    for (std::size_t d = 1; d < from_digits; ++d) first *= 10;
+    for (std::size_t digits = from_digits;; ++digits, first *= 10) {
       const std::size_t tail = digits + 1;
       // Past eight characters of tail the whole base is kept.
       const std::size_t stem_length = tail <= 8 ? std::min(base.size(), 8 - tail) : base.size();
@@ -186,6 +203,7 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
         short_names[i] = alias;
         aliases.insert(short_names[i]);
         ++number;
+        from_digits = digits;
         break;
       }
     }
