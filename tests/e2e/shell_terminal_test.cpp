@@ -99,6 +99,21 @@ TEST_F(ShellTest, ControlCAtTheMenuIsTheBreakKey) {
   EXPECT_EQ(status, 1) << session.ScreenDump();
 }
 
+// Once the terminal is given back, Ctrl+Z typed on is a signal again, while
+// the program is still on its way out: a flood of them must not reach
+// curses' handler while curses frees the screen (that crashed the end).
+TEST_F(ShellTest, SignalKeysTypedDuringTheEndNeitherCrashNorStopIt) {
+  PtySession& session = StartAtMenu();
+  session.Type("4");
+  std::optional<int> status;
+  for (int tries = 0; tries < 1'000'000 && !status; ++tries) {
+    session.Type("\x1a");
+    status = session.WaitForExit(0ms);
+  }
+  EXPECT_EQ(status, 0) << session.ScreenDump();
+  EXPECT_EQ(session.ExitSignal(), 0);
+}
+
 TEST_F(ShellTest, NoTerminalOnTheOutputGivesOneLineAndStatusOne) {
   RunOptions options = Options();
   options.stdout_to_pipe = true;

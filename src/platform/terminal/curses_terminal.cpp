@@ -362,9 +362,20 @@ void CursesTerminal::Restore() {
   const bool leave_screen =
       ReceivedEndingSignal() == 0 && !input_hung_up_ && COLS >= kScreenColumns;
   const std::string last_screen = leave_screen ? LastScreen() : std::string();
+  // Once curses has given the terminal its settings back, Ctrl+Z and the
+  // like typed meanwhile are signals again. Curses' own handlers for them
+  // would act on the screen being freed, so none may run in between, and
+  // none of them is left behind.
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &all, &previous);
   endwin();
   WriteAll((linux_console_ ? "\x1b[?0c" : "\x1b[0 q") + last_screen);
   delscreen(screen_);
+  signal(SIGTSTP, SIG_IGN);  // the program is ending: it is not stopped on the way
+  signal(SIGWINCH, SIG_DFL);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // Asks a terminal that is too small to become 80x25 and gives it a moment to
