@@ -16,12 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "chooser/chooser_screen.h"
-#include "chooser/chooser_state.h"
 #include "conference/add_paths.h"
 #include "conference/config_rewrite.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/dos/short_names.h"
+#include "support/enter_on_big.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -87,23 +86,9 @@ struct BigDirectory {
 void EnterOnBig(benchmark::State& run, std::string (*name_of)(int), bool cold) {
   const int names = static_cast<int>(run.range(0));
   BigDirectory big(names, name_of);
-  Program& program = big.machine.program();
-  auto state = std::make_unique<ChooserState>();
-  SetUpChooserScreen(program.console);
-  for (auto _ : run) {
-    state->target_path = "C:\\BIG";
-    RefreshListing(program, *state);
-    program.console.Present();
-    benchmark::DoNotOptimize(big.machine.terminal.Shown());
-    run.PauseTiming();
-    if (state->listing_directory != "BIG" || state->scan_count != kScanSlots) {
-      run.SkipWithError("BIG was not listed");
-      break;
-    }
-    big.machine.dos.ChangeDirectory("C:\\");
+  bench::TimeEnterOnBig(run, big.machine, [&] {
     if (cold) big.ForgetListing();
-    run.ResumeTiming();
-  }
+  });
   run.counters["peak_rss_mb"] = PeakMegabytes();
 }
 
