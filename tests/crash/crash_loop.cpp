@@ -6,7 +6,6 @@
 // beside it. KELVOR_CRASH_KILLS sets the number of kills (default 100),
 // shared out over the paths; KELVOR_CRASH_SEED repeats a run.
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,12 +19,14 @@
 #include <vector>
 
 #include "e2e/support/config_labels.h"
+#include "e2e/support/file_size_limit.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
 namespace kelvor::crash {
 namespace {
 
+using e2e::FileSizeLimit;
 using e2e::PtySession;
 using e2e::TemporaryDrive;
 using Clock = std::chrono::steady_clock;
@@ -283,23 +284,6 @@ void KillOnce(const WritePath& path, microseconds delay, Tally& tally) {
     tally.kept_leftovers += LeftoversIn(drive);
   }
 }
-
-// The limit holds for the program only: it is put back at once.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-};
 
 // A file-size limit below the new content: "Disk full", the old file kept,
 // nothing left beside it.
