@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/support/config_labels.h"
@@ -138,6 +139,23 @@ void WriteBoard(const TemporaryDrive& drive) {
   drive.Write("PCB/DIR1", list);
 }
 
+// The board, with `configuration` as CATLOG.CFG in the drive's root.
+std::function<void(const TemporaryDrive&)> BoardWithConfiguration(std::string configuration) {
+  return [configuration = std::move(configuration)](const TemporaryDrive& drive) {
+    WriteBoard(drive);
+    drive.Write("CATLOG.CFG", configuration);
+  };
+}
+
+// Menu key 3, Enter on CATLOG.CFG in the chooser, on to the list of
+// conferences.
+bool LeadToTheConferenceList(PtySession& session) {
+  if (!PassTheTitleTo(session, "3")) return false;
+  if (!session.WaitForText("CATLOG.CFG")) return false;
+  session.Type("\r");
+  return session.WaitForText("Choose Conference (or Y = more)? ");
+}
+
 WritePath InitPath() {
   WritePath path;
   path.name = "INIT";
@@ -197,15 +215,9 @@ WritePath PicksPath() {
     path.states.push_back(CrLf(lines));
     path.keys += std::to_string(picks[k]) + "\r";
   }
-  path.prepare = [old = path.states.front()](const TemporaryDrive& drive) {
-    WriteBoard(drive);
-    drive.Write("CATLOG.CFG", old);
-  };
+  path.prepare = BoardWithConfiguration(path.states.front());
   path.lead = [](PtySession& session) {
-    if (!PassTheTitleTo(session, "3")) return false;
-    if (!session.WaitForText("CATLOG.CFG")) return false;
-    session.Type("\r");
-    if (!session.WaitForText("Choose Conference (or Y = more)? ")) return false;
+    if (!LeadToTheConferenceList(session)) return false;
     session.Type("1\r");
     return session.WaitForText("Directory to Add? ");
   };
@@ -221,16 +233,8 @@ WritePath RewritePath() {
   path.states = {CrLf(ConfigLines("1", kRewriteEntries)),
                  CrLf(ConfigLines(std::to_string(kRewriteEntries), kRewriteEntries))};
   path.counted_from = 1;  // the old file has the wrong count: that is the point
-  path.prepare = [old = path.states.front()](const TemporaryDrive& drive) {
-    WriteBoard(drive);
-    drive.Write("CATLOG.CFG", old);
-  };
-  path.lead = [](PtySession& session) {
-    if (!PassTheTitleTo(session, "3")) return false;
-    if (!session.WaitForText("CATLOG.CFG")) return false;
-    session.Type("\r");
-    return session.WaitForText("Choose Conference (or Y = more)? ");
-  };
+  path.prepare = BoardWithConfiguration(path.states.front());
+  path.lead = LeadToTheConferenceList;
   path.keys = "Y\r";  // the end of the list: the picking ends, the rewrite runs
   return path;
 }
