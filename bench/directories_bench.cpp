@@ -18,6 +18,7 @@
 
 #include "conference/add_paths.h"
 #include "conference/config_rewrite.h"
+#include "e2e/support/board_text.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/dos/short_names.h"
 #include "support/enter_on_big.h"
@@ -158,18 +159,11 @@ void BM_Key3EndToEnd(benchmark::State& run) {
   Program& program = machine.program();
   machine.MakeDirectory("PCB");
   machine.WriteFile("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
-  std::string cnames = "Conference 1\r\n";
-  for (int item = 2; item <= 33; ++item)
-    cnames += item == 31 ? "C:\\PCB\\DIR1\r\n" : "item " + std::to_string(item) + "\r\n";
-  machine.WriteFile("PCB/CNAMES", cnames);
+  machine.WriteFile("PCB/CNAMES", e2e::CnamesBlock("Conference 1", "C:\\PCB\\DIR1"));
   std::string records;
-  for (int i = 1; i <= 3; ++i) {
-    std::string record = "C:\\FILES\\D" + std::to_string(i);
-    record.resize(30, ' ');
-    record += std::string(30, ' ') + "Files of area " + std::to_string(i);
-    record.resize(95, ' ');
-    records += record + "x";
-  }
+  for (int i = 1; i <= 3; ++i)
+    records += e2e::ListRecord("C:\\FILES\\D" + std::to_string(i), "",
+                               "Files of area " + std::to_string(i));
   machine.WriteFile("PCB/DIR1", records);
   const std::string config = ConfigBytes(39);
   for (auto _ : run) {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/support/board_text.h"
 #include "e2e/support/config_labels.h"
 #include "e2e/support/file_size_limit.h"
 #include "e2e/support/pty_session.h"
@@ -27,17 +28,15 @@
 namespace kelvor::crash {
 namespace {
 
+using e2e::CnamesBlock;
 using e2e::FileSizeLimit;
+using e2e::ListRecord;
+using e2e::Padded;
 using e2e::PtySession;
 using e2e::TemporaryDrive;
 using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using namespace std::chrono_literals;
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // Twenty setting lines, the count line, then `entries` path entries.
 std::vector<std::string> ConfigLines(const std::string& count, int entries) {
@@ -129,13 +128,9 @@ bool PassTheTitleTo(PtySession& session, const char* menu_key) {
 // four directories.
 void WriteBoard(const TemporaryDrive& drive) {
   drive.Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
-  std::vector<std::string> block{"Main Board"};
-  for (int item = 2; item <= 33; ++item) block.push_back("item " + std::to_string(item));
-  block[30] = "C:\\PCB\\DIR1";
-  drive.Write("PCB/CNAMES", CrLf(block));
+  drive.Write("PCB/CNAMES", CnamesBlock("Main Board", "C:\\PCB\\DIR1"));
   std::string list;
-  for (int i = 1; i <= 4; ++i)
-    list += RecordPath(i) + Padded("ignored", 30) + RecordDescription(i) + "x";
+  for (int i = 1; i <= 4; ++i) list += ListRecord(RecordPath(i), "ignored", RecordDescription(i));
   drive.Write("PCB/DIR1", list);
 }
 
