@@ -11,24 +11,13 @@
 #include <string>
 
 #include "conference/config_rewrite.h"
-#include "support/faulty_host_file_system.h"
+#include "support/counting_host_file_system.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
 namespace {
 
 constexpr int kMillionLines = 1'000'000;
-
-// Counts the writes and syncs that reach the host.
-class CountingHost : public FaultyHostFileSystem {
- public:
-  using FaultyHostFileSystem::FaultyHostFileSystem;
-  std::int64_t Write(int fd, const void* buffer, std::size_t size) override {
-    ++writes;
-    return FaultyHostFileSystem::Write(fd, buffer, size);
-  }
-  long writes = 0;
-};
 
 // Twenty setting lines, a wrong count, then two-line entries up to `lines`
 // lines in all; written as it is made, so that the benchmark itself holds
@@ -65,7 +54,7 @@ BENCHMARK(BM_GetlineCopyOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime()
 // What the rewrite does with a file of 1,000,000 lines: count its lines,
 // then copy it into a replacement with the new count and commit it.
 void BM_CountRewriteCopyOf1MLines(benchmark::State& run) {
-  CountingHost host(dos::RealHostFileSystem());
+  CountingHostFileSystem host(dos::RealHostFileSystem());
   TestMachine machine(host);
   WriteConfig(machine.HostPath("CATLOG.CFG"), kMillionLines);
   TextFiles& files = machine.files;
