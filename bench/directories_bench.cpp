@@ -6,7 +6,6 @@
 // and Enter on a directory of 50,000 plain 8.3 names. peak_rss_mb is the
 // process's peak: run one benchmark per process to read it.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,16 +21,11 @@
 #include "platform/dos/interrupt_services.h"
 #include "platform/dos/short_names.h"
 #include "support/enter_on_big.h"
+#include "support/peak_memory.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
 namespace {
-
-double PeakMegabytes() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 std::string WorstCaseName(int i) {
   char name[48];
@@ -90,7 +84,7 @@ void EnterOnBig(benchmark::State& run, std::string (*name_of)(int), bool cold) {
   bench::TimeEnterOnBig(run, big.machine, [&] {
     if (cold) big.ForgetListing();
   });
-  run.counters["peak_rss_mb"] = PeakMegabytes();
+  run.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
 }
 
 // Enter as on a directory not seen before (its listing made afresh).
@@ -183,7 +177,7 @@ void BM_Key3EndToEnd(benchmark::State& run) {
     }
     run.ResumeTiming();
   }
-  run.counters["peak_rss_mb"] = PeakMegabytes();
+  run.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_Key3EndToEnd)
     ->Args({10, 0})

@@ -5,13 +5,13 @@
 // rewrite of the largest file a count can describe. Counters: the write()
 // calls that reach the host and the process's peak resident memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <string>
 
 #include "conference/config_rewrite.h"
 #include "support/counting_host_file_system.h"
+#include "support/peak_memory.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -32,12 +32,6 @@ void WriteConfig(const std::filesystem::path& path, int lines) {
   }
 }
 
-double PeakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_GetlineCopyOf1MLines(benchmark::State& run) {
   TestMachine machine;
   WriteConfig(machine.HostPath("CATLOG.CFG"), kMillionLines);
@@ -47,7 +41,7 @@ void BM_GetlineCopyOf1MLines(benchmark::State& run) {
     std::string line;
     while (std::getline(in, line)) out << line << '\n';
   }
-  run.counters["peak_MB"] = PeakResidentMegabytes();
+  run.counters["peak_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_GetlineCopyOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -76,7 +70,7 @@ void BM_CountRewriteCopyOf1MLines(benchmark::State& run) {
     writes_per_rewrite = host.writes;
   }
   run.counters["host_writes"] = static_cast<double>(writes_per_rewrite);
-  run.counters["peak_MB"] = PeakResidentMegabytes();
+  run.counters["peak_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_CountRewriteCopyOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
