@@ -22,16 +22,19 @@
 #include "e2e/support/board_text.h"
 #include "e2e/support/config_labels.h"
 #include "e2e/support/file_size_limit.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
 namespace kelvor::crash {
 namespace {
 
+using e2e::ChooseCatlogCfgWithKeyThree;
 using e2e::CnamesBlock;
 using e2e::FileSizeLimit;
 using e2e::ListRecord;
 using e2e::Padded;
+using e2e::PassTheTitleTo;
 using e2e::PtySession;
 using e2e::TemporaryDrive;
 using Clock = std::chrono::steady_clock;
@@ -116,14 +119,6 @@ struct WritePath {
   std::size_t counted_from = 0;
 };
 
-bool PassTheTitleTo(PtySession& session, const char* menu_key) {
-  if (!session.WaitForText("Torvi Software Design")) return false;
-  session.Type(" ");
-  if (!session.WaitForText("Enter Selection:")) return false;
-  session.Type(menu_key);
-  return true;
-}
-
 // The board of key 3: KELVOR.DAT, a CNAMES of one conference, its list of
 // four directories.
 void WriteBoard(const TemporaryDrive& drive) {
@@ -145,10 +140,8 @@ std::function<void(const TemporaryDrive&)> BoardWithConfiguration(std::string co
 // Menu key 3, Enter on CATLOG.CFG in the chooser, on to the list of
 // conferences.
 bool LeadToTheConferenceList(PtySession& session) {
-  if (!PassTheTitleTo(session, "3")) return false;
-  if (!session.WaitForText("CATLOG.CFG")) return false;
-  session.Type("\r");
-  return session.WaitForText("Choose Conference (or Y = more)? ");
+  return ChooseCatlogCfgWithKeyThree(session) &&
+         session.WaitForText("Choose Conference (or Y = more)? ");
 }
 
 WritePath InitPath() {

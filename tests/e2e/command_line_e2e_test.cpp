@@ -10,6 +10,7 @@
 
 #include "e2e/support/board_text.h"
 #include "e2e/support/config_labels.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 #include "support/case_names.h"
@@ -241,12 +242,7 @@ TEST_F(CommaLocale, PointNumbersChooseByTheirRoundedValue) {
   TemporaryDrive drive;
   MakeBoard(drive);
   PtySession session(Options(drive));
-  ASSERT_TRUE(session.WaitForText("Torvi Software Design")) << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("3");
-  ASSERT_TRUE(session.WaitForText("CATLOG.CFG")) << session.ScreenDump();
-  session.Type("\r");
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
   session.Type("2.6\r");
   ASSERT_TRUE(session.WaitForTextAt(3, 1, "       Conference 3 - C:\\PCB\\DIR3"))

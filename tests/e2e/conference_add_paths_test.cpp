@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/support/board_text.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
@@ -78,22 +79,11 @@ void PageToTheEndAndExit(PtySession& session, const std::string& more) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-// From the title screen through the menu into the chooser and Enter on
-// CATLOG.CFG, the first file of C:\.
-void OpenConferencePages(PtySession& session) {
-  ASSERT_TRUE(session.WaitForText("Torvi Software Design")) << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("3");
-  ASSERT_TRUE(session.WaitForText("CATLOG.CFG")) << session.ScreenDump();
-  session.Type("\r");
-}
-
 TEST(AddPathsEndToEnd, TwoDirectoriesAddedAndCounted) {
   Board board;
   board.RecordCnamesLocation();
   PtySession session(board.Options());
-  OpenConferencePages(session);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(1, 23, "Choose Conference to Edit")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(3, 1, "  2 -> Conference 2")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
@@ -134,7 +124,7 @@ TEST(AddPathsEndToEnd, DirectoryPagesWithMoreAndCodePage437) {
   board.Write("PCB/DIR3", list);
 
   PtySession session(board.Options());
-  OpenConferencePages(session);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
       << session.ScreenDump();
   session.Type("3\r");
@@ -169,7 +159,7 @@ TEST(AddPathsEndToEnd, BadConferenceNumberBeepsAndAsksAgain) {
   Board board;
   board.RecordCnamesLocation();
   PtySession session(board.Options());
-  OpenConferencePages(session);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
       << session.ScreenDump();
   const int bells = session.Bells();
@@ -218,7 +208,7 @@ TEST_P(AddPathsErrorEndToEnd, ReportsAndExitsWithStatus1) {
   }
   const std::string before = board.Read("CATLOG.CFG");
   PtySession session(board.Options());
-  OpenConferencePages(session);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   if (!GetParam().keys.empty()) {
     ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
     session.Type(GetParam().keys);
