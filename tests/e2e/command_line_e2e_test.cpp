@@ -64,10 +64,7 @@ TEST(CommandLineEndToEnd, UsageGoesToStdout) {
 TEST(CommandLineEndToEnd, Utf8NameIsShownAndCreated) {
   TemporaryDrive drive;
   PtySession session(drive.Options({"café.cfg"}));
-  ASSERT_TRUE(session.WaitForText("Torvi Software Design")) << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("1");
+  ASSERT_TRUE(PassTheTitleTo(session, "1")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText("This will destroy CAFé.CFG if it already exists, continue? "))
       << session.ScreenDump();
   session.Type("y\r");

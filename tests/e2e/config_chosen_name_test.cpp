@@ -12,6 +12,7 @@
 
 #include "e2e/support/board_text.h"
 #include "e2e/support/config_labels.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
@@ -43,11 +44,7 @@ class ChosenNameBoard : public TemporaryDrive {
 TEST(ConfigChosenName, KeyOneAfterTheChooserWritesTheChosenFile) {
   ChosenNameBoard board;
   PtySession session(board.Options());
-  ASSERT_TRUE(session.WaitForText("Quibendorf Professional Configuration Editor"))
-      << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("3");
+  ASSERT_TRUE(PassTheTitleTo(session, "3")) << session.ScreenDump();
   // The root lists CFGS first among its directories: into it, then the
   // second file of its grid.
   ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\*.*")) << session.ScreenDump();
