@@ -8,12 +8,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "chooser/chooser_screen.h"
-#include "chooser/chooser_state.h"
 #include "chooser/pick_config_file.h"
 #include "e2e/support/pty_session.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/terminal/memory_terminal.h"
+#include "support/enter_on_big.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -42,22 +41,7 @@ struct BigDirectoryMachine {
 
 void BM_EnterOnBigDirectoryToFinishedFrame(benchmark::State& run) {
   BigDirectoryMachine big;
-  Program& program = big.machine.program();
-  auto state = std::make_unique<ChooserState>();
-  SetUpChooserScreen(program.console);
-  for (auto _ : run) {
-    state->target_path = "C:\\BIG";
-    RefreshListing(program, *state);
-    program.console.Present();
-    benchmark::DoNotOptimize(big.machine.terminal.Shown());
-    run.PauseTiming();
-    if (state->listing_directory != "BIG" || state->scan_count != kScanSlots) {
-      run.SkipWithError("BIG was not listed");
-      break;
-    }
-    big.machine.dos.ChangeDirectory("C:\\");
-    run.ResumeTiming();
-  }
+  bench::TimeEnterOnBig(run, big.machine);
 }
 BENCHMARK(BM_EnterOnBigDirectoryToFinishedFrame)->Unit(benchmark::kMillisecond);
 

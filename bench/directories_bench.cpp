@@ -6,7 +6,6 @@
 // and Enter on a directory of 50,000 plain 8.3 names. peak_rss_mb is the
 // process's peak: run one benchmark per process to read it.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,22 +15,17 @@
 #include <thread>
 #include <vector>
 
-#include "chooser/chooser_screen.h"
-#include "chooser/chooser_state.h"
 #include "conference/add_paths.h"
 #include "conference/config_rewrite.h"
+#include "e2e/support/board_text.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/dos/short_names.h"
+#include "support/enter_on_big.h"
+#include "support/peak_memory.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
 namespace {
-
-double PeakMegabytes() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 std::string WorstCaseName(int i) {
   char name[48];
@@ -87,24 +81,10 @@ struct BigDirectory {
 void EnterOnBig(benchmark::State& run, std::string (*name_of)(int), bool cold) {
   const int names = static_cast<int>(run.range(0));
   BigDirectory big(names, name_of);
-  Program& program = big.machine.program();
-  auto state = std::make_unique<ChooserState>();
-  SetUpChooserScreen(program.console);
-  for (auto _ : run) {
-    state->target_path = "C:\\BIG";
-    RefreshListing(program, *state);
-    program.console.Present();
-    benchmark::DoNotOptimize(big.machine.terminal.Shown());
-    run.PauseTiming();
-    if (state->listing_directory != "BIG" || state->scan_count != kScanSlots) {
-      run.SkipWithError("BIG was not listed");
-      break;
-    }
-    big.machine.dos.ChangeDirectory("C:\\");
+  bench::TimeEnterOnBig(run, big.machine, [&] {
     if (cold) big.ForgetListing();
-    run.ResumeTiming();
-  }
-  run.counters["peak_rss_mb"] = PeakMegabytes();
+  });
+  run.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
 }
 
 // Enter as on a directory not seen before (its listing made afresh).
@@ -173,18 +153,11 @@ void BM_Key3EndToEnd(benchmark::State& run) {
   Program& program = machine.program();
   machine.MakeDirectory("PCB");
   machine.WriteFile("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
-  std::string cnames = "Conference 1\r\n";
-  for (int item = 2; item <= 33; ++item)
-    cnames += item == 31 ? "C:\\PCB\\DIR1\r\n" : "item " + std::to_string(item) + "\r\n";
-  machine.WriteFile("PCB/CNAMES", cnames);
+  machine.WriteFile("PCB/CNAMES", e2e::CnamesBlock("Conference 1", "C:\\PCB\\DIR1"));
   std::string records;
-  for (int i = 1; i <= 3; ++i) {
-    std::string record = "C:\\FILES\\D" + std::to_string(i);
-    record.resize(30, ' ');
-    record += std::string(30, ' ') + "Files of area " + std::to_string(i);
-    record.resize(95, ' ');
-    records += record + "x";
-  }
+  for (int i = 1; i <= 3; ++i)
+    records += e2e::ListRecord("C:\\FILES\\D" + std::to_string(i), "",
+                               "Files of area " + std::to_string(i));
   machine.WriteFile("PCB/DIR1", records);
   const std::string config = ConfigBytes(39);
   for (auto _ : run) {
@@ -204,7 +177,7 @@ void BM_Key3EndToEnd(benchmark::State& run) {
     }
     run.ResumeTiming();
   }
-  run.counters["peak_rss_mb"] = PeakMegabytes();
+  run.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_Key3EndToEnd)
     ->Args({10, 0})

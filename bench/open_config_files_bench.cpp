@@ -10,6 +10,7 @@
 
 #include "conference/add_paths.h"
 #include "conference/config_rewrite.h"
+#include "e2e/support/board_text.h"
 #include "platform/terminal/memory_terminal.h"
 #include "support/test_machine.h"
 
@@ -38,11 +39,7 @@ void WriteConfigOfSize(const std::filesystem::path& path, std::size_t bytes) {
 void WriteBoard(TestMachine& machine) {
   machine.MakeDirectory("PCB");
   machine.WriteFile("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
-  std::string block = "Main Board\r\n";
-  for (int item = 2; item <= 33; ++item)
-    block +=
-        item == 31 ? std::string("C:\\PCB\\DIR1\r\n") : "item " + std::to_string(item) + "\r\n";
-  machine.WriteFile("PCB/CNAMES", block);
+  machine.WriteFile("PCB/CNAMES", e2e::CnamesBlock("Main Board", "C:\\PCB\\DIR1"));
 }
 
 // A fresh machine for each round (the chooser starts from a fresh

@@ -5,30 +5,19 @@
 // rewrite of the largest file a count can describe. Counters: the write()
 // calls that reach the host and the process's peak resident memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <string>
 
 #include "conference/config_rewrite.h"
-#include "support/faulty_host_file_system.h"
+#include "support/counting_host_file_system.h"
+#include "support/peak_memory.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
 namespace {
 
 constexpr int kMillionLines = 1'000'000;
-
-// Counts the writes and syncs that reach the host.
-class CountingHost : public FaultyHostFileSystem {
- public:
-  using FaultyHostFileSystem::FaultyHostFileSystem;
-  std::int64_t Write(int fd, const void* buffer, std::size_t size) override {
-    ++writes;
-    return FaultyHostFileSystem::Write(fd, buffer, size);
-  }
-  long writes = 0;
-};
 
 // Twenty setting lines, a wrong count, then two-line entries up to `lines`
 // lines in all; written as it is made, so that the benchmark itself holds
@@ -43,12 +32,6 @@ void WriteConfig(const std::filesystem::path& path, int lines) {
   }
 }
 
-double PeakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_GetlineCopyOf1MLines(benchmark::State& run) {
   TestMachine machine;
   WriteConfig(machine.HostPath("CATLOG.CFG"), kMillionLines);
@@ -58,14 +41,14 @@ void BM_GetlineCopyOf1MLines(benchmark::State& run) {
     std::string line;
     while (std::getline(in, line)) out << line << '\n';
   }
-  run.counters["peak_MB"] = PeakResidentMegabytes();
+  run.counters["peak_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_GetlineCopyOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the rewrite does with a file of 1,000,000 lines: count its lines,
 // then copy it into a replacement with the new count and commit it.
 void BM_CountRewriteCopyOf1MLines(benchmark::State& run) {
-  CountingHost host(dos::RealHostFileSystem());
+  CountingHostFileSystem host(dos::RealHostFileSystem());
   TestMachine machine(host);
   WriteConfig(machine.HostPath("CATLOG.CFG"), kMillionLines);
   TextFiles& files = machine.files;
@@ -87,7 +70,7 @@ void BM_CountRewriteCopyOf1MLines(benchmark::State& run) {
     writes_per_rewrite = host.writes;
   }
   run.counters["host_writes"] = static_cast<double>(writes_per_rewrite);
-  run.counters["peak_MB"] = PeakResidentMegabytes();
+  run.counters["peak_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_CountRewriteCopyOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 

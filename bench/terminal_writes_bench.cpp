@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/board_text.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
 namespace {
 
+using kelvor::CrLf;
+using kelvor::e2e::CnamesBlock;
+using kelvor::e2e::ListRecord;
 using kelvor::e2e::PtySession;
 using kelvor::e2e::TemporaryDrive;
 using Clock = std::chrono::steady_clock;
@@ -35,28 +39,13 @@ long long WriteCalls(pid_t pid) {
   return -1;
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // C:\PCB with one conference whose directory list holds two pages.
 void MakeBoard(const TemporaryDrive& drive) {
-  std::vector<std::string> conference{"Conference 1"};
-  for (int item = 2; item <= 33; ++item) conference.push_back("item " + std::to_string(item));
-  conference[30] = "C:\\PCB\\DIR1";
-  drive.Write("PCB/CNAMES", CrLf(conference));
+  drive.Write("PCB/CNAMES", CnamesBlock("Conference 1", "C:\\PCB\\DIR1"));
   std::string list;
-  for (int i = 1; i <= kRecords; ++i) {
-    list += Padded("C:\\FILES\\D" + std::to_string(i), 30) + Padded("ignored", 30) +
-            Padded("Files of area " + std::to_string(i), 35) + "x";
-  }
+  for (int i = 1; i <= kRecords; ++i)
+    list += ListRecord("C:\\FILES\\D" + std::to_string(i), "ignored",
+                       "Files of area " + std::to_string(i));
   drive.Write("PCB/DIR1", list);
   std::vector<std::string> config;
   for (int line = 1; line <= 20; ++line)

@@ -6,7 +6,6 @@
 // beside it. KELVOR_CRASH_KILLS sets the number of kills (default 100),
 // shared out over the paths; KELVOR_CRASH_SEED repeats a run.
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,25 +16,30 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "e2e/support/board_text.h"
 #include "e2e/support/config_labels.h"
+#include "e2e/support/file_size_limit.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
 namespace kelvor::crash {
 namespace {
 
+using e2e::ChooseCatlogCfgWithKeyThree;
+using e2e::CnamesBlock;
+using e2e::FileSizeLimit;
+using e2e::ListRecord;
+using e2e::Padded;
+using e2e::PassTheTitleTo;
 using e2e::PtySession;
 using e2e::TemporaryDrive;
 using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using namespace std::chrono_literals;
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // Twenty setting lines, the count line, then `entries` path entries.
 std::vector<std::string> ConfigLines(const std::string& count, int entries) {
@@ -115,26 +119,29 @@ struct WritePath {
   std::size_t counted_from = 0;
 };
 
-bool PassTheTitleTo(PtySession& session, const char* menu_key) {
-  if (!session.WaitForText("Torvi Software Design")) return false;
-  session.Type(" ");
-  if (!session.WaitForText("Enter Selection:")) return false;
-  session.Type(menu_key);
-  return true;
-}
-
 // The board of key 3: KELVOR.DAT, a CNAMES of one conference, its list of
 // four directories.
 void WriteBoard(const TemporaryDrive& drive) {
   drive.Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
-  std::vector<std::string> block{"Main Board"};
-  for (int item = 2; item <= 33; ++item) block.push_back("item " + std::to_string(item));
-  block[30] = "C:\\PCB\\DIR1";
-  drive.Write("PCB/CNAMES", CrLf(block));
+  drive.Write("PCB/CNAMES", CnamesBlock("Main Board", "C:\\PCB\\DIR1"));
   std::string list;
-  for (int i = 1; i <= 4; ++i)
-    list += RecordPath(i) + Padded("ignored", 30) + RecordDescription(i) + "x";
+  for (int i = 1; i <= 4; ++i) list += ListRecord(RecordPath(i), "ignored", RecordDescription(i));
   drive.Write("PCB/DIR1", list);
+}
+
+// The board, with `configuration` as CATLOG.CFG in the drive's root.
+std::function<void(const TemporaryDrive&)> BoardWithConfiguration(std::string configuration) {
+  return [configuration = std::move(configuration)](const TemporaryDrive& drive) {
+    WriteBoard(drive);
+    drive.Write("CATLOG.CFG", configuration);
+  };
+}
+
+// Menu key 3, Enter on CATLOG.CFG in the chooser, on to the list of
+// conferences.
+bool LeadToTheConferenceList(PtySession& session) {
+  return ChooseCatlogCfgWithKeyThree(session) &&
+         session.WaitForText("Choose Conference (or Y = more)? ");
 }
 
 WritePath InitPath() {
@@ -196,15 +203,9 @@ WritePath PicksPath() {
     path.states.push_back(CrLf(lines));
     path.keys += std::to_string(picks[k]) + "\r";
   }
-  path.prepare = [old = path.states.front()](const TemporaryDrive& drive) {
-    WriteBoard(drive);
-    drive.Write("CATLOG.CFG", old);
-  };
+  path.prepare = BoardWithConfiguration(path.states.front());
   path.lead = [](PtySession& session) {
-    if (!PassTheTitleTo(session, "3")) return false;
-    if (!session.WaitForText("CATLOG.CFG")) return false;
-    session.Type("\r");
-    if (!session.WaitForText("Choose Conference (or Y = more)? ")) return false;
+    if (!LeadToTheConferenceList(session)) return false;
     session.Type("1\r");
     return session.WaitForText("Directory to Add? ");
   };
@@ -220,16 +221,8 @@ WritePath RewritePath() {
   path.states = {CrLf(ConfigLines("1", kRewriteEntries)),
                  CrLf(ConfigLines(std::to_string(kRewriteEntries), kRewriteEntries))};
   path.counted_from = 1;  // the old file has the wrong count: that is the point
-  path.prepare = [old = path.states.front()](const TemporaryDrive& drive) {
-    WriteBoard(drive);
-    drive.Write("CATLOG.CFG", old);
-  };
-  path.lead = [](PtySession& session) {
-    if (!PassTheTitleTo(session, "3")) return false;
-    if (!session.WaitForText("CATLOG.CFG")) return false;
-    session.Type("\r");
-    return session.WaitForText("Choose Conference (or Y = more)? ");
-  };
+  path.prepare = BoardWithConfiguration(path.states.front());
+  path.lead = LeadToTheConferenceList;
   path.keys = "Y\r";  // the end of the list: the picking ends, the rewrite runs
   return path;
 }
@@ -283,23 +276,6 @@ void KillOnce(const WritePath& path, microseconds delay, Tally& tally) {
     tally.kept_leftovers += LeftoversIn(drive);
   }
 }
-
-// The limit holds for the program only: it is put back at once.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-};
 
 // A file-size limit below the new content: "Disk full", the old file kept,
 // nothing left beside it.

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/board_text.h"
 #include "e2e/support/config_labels.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 #include "support/case_names.h"
@@ -62,10 +64,7 @@ TEST(CommandLineEndToEnd, UsageGoesToStdout) {
 TEST(CommandLineEndToEnd, Utf8NameIsShownAndCreated) {
   TemporaryDrive drive;
   PtySession session(drive.Options({"café.cfg"}));
-  ASSERT_TRUE(session.WaitForText("Torvi Software Design")) << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("1");
+  ASSERT_TRUE(PassTheTitleTo(session, "1")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText("This will destroy CAFé.CFG if it already exists, continue? "))
       << session.ScreenDump();
   session.Type("y\r");
@@ -215,24 +214,16 @@ class CommaLocale : public ::testing::Test {
   static inline bool made_ = false;
 };
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // Three conferences of two directories each, KELVOR.DAT naming their
 // CNAMES, and a fresh CATLOG.CFG.
 void MakeBoard(const TemporaryDrive& drive) {
   std::string cnames;
   for (int n = 1; n <= 3; ++n) {
-    std::vector<std::string> block{"Conference " + std::to_string(n)};
-    for (int item = 2; item <= 33; ++item) block.push_back("item " + std::to_string(item));
-    block[30] = "C:\\PCB\\DIR" + std::to_string(n);
-    cnames += CrLf(block);
+    cnames += CnamesBlock("Conference " + std::to_string(n), "C:\\PCB\\DIR" + std::to_string(n));
     std::string list;
     for (int i = 1; i <= 2; ++i)
-      list += Padded("C:\\FILES\\D" + std::to_string(n) + std::to_string(i), 30) + Padded("", 30) +
-              Padded("Area " + std::to_string(i), 35) + "x";
+      list += ListRecord("C:\\FILES\\D" + std::to_string(n) + std::to_string(i), "",
+                         "Area " + std::to_string(i));
     drive.Write("PCB/DIR" + std::to_string(n), list);
   }
   drive.Write("PCB/CNAMES", cnames);
@@ -248,12 +239,7 @@ TEST_F(CommaLocale, PointNumbersChooseByTheirRoundedValue) {
   TemporaryDrive drive;
   MakeBoard(drive);
   PtySession session(Options(drive));
-  ASSERT_TRUE(session.WaitForText("Torvi Software Design")) << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("3");
-  ASSERT_TRUE(session.WaitForText("CATLOG.CFG")) << session.ScreenDump();
-  session.Type("\r");
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
   session.Type("2.6\r");
   ASSERT_TRUE(session.WaitForTextAt(3, 1, "       Conference 3 - C:\\PCB\\DIR3"))

@@ -12,22 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/board_text.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
 namespace kelvor::e2e {
 namespace {
 
-std::string PaddedField(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 std::string Description(int i) {
-  return PaddedField("Files of area " + std::to_string(i), 35);
+  return Padded("Files of area " + std::to_string(i), 35);
 }
 std::string PathText(int i) {
-  return PaddedField("C:\\FILES\\D" + std::to_string(i), 30);
+  return Padded("C:\\FILES\\D" + std::to_string(i), 30);
 }
 
 std::vector<std::string> FreshConfig() {
@@ -47,13 +44,9 @@ class Board : public TemporaryDrive {
   Board() {
     std::string cnames;
     for (int n = 1; n <= kConferences; ++n) {
-      std::vector<std::string> block{"Conference " + std::to_string(n)};
-      for (int item = 2; item <= 33; ++item) block.push_back("item " + std::to_string(item));
-      block[30] = "C:\\PCB\\DIR" + std::to_string(n);
-      cnames += CrLf(block);
+      cnames += CnamesBlock("Conference " + std::to_string(n), "C:\\PCB\\DIR" + std::to_string(n));
       std::string list;
-      for (int i = 1; i <= 4; ++i)
-        list += PathText(i) + PaddedField("ignored", 30) + Description(i) + "x";
+      for (int i = 1; i <= 4; ++i) list += ListRecord(PathText(i), "ignored", Description(i));
       Write("PCB/DIR" + std::to_string(n), list);
     }
     Write("PCB/CNAMES", cnames);
@@ -86,22 +79,11 @@ void PageToTheEndAndExit(PtySession& session, const std::string& more) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-// From the title screen through the menu into the chooser and Enter on
-// CATLOG.CFG, the first file of C:\.
-void OpenConferencePages(PtySession& session) {
-  ASSERT_TRUE(session.WaitForText("Torvi Software Design")) << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("3");
-  ASSERT_TRUE(session.WaitForText("CATLOG.CFG")) << session.ScreenDump();
-  session.Type("\r");
-}
-
 TEST(AddPathsEndToEnd, TwoDirectoriesAddedAndCounted) {
   Board board;
   board.RecordCnamesLocation();
   PtySession session(board.Options());
-  OpenConferencePages(session);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(1, 23, "Choose Conference to Edit")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(3, 1, "  2 -> Conference 2")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
@@ -135,14 +117,14 @@ TEST(AddPathsEndToEnd, TwoDirectoriesAddedAndCounted) {
 TEST(AddPathsEndToEnd, DirectoryPagesWithMoreAndCodePage437) {
   Board board;
   board.RecordCnamesLocation();
-  const std::string accented = PaddedField("Spiele f\x81r DOS \xB1\xB2", 35);
+  const std::string accented = Padded("Spiele f\x81r DOS \xB1\xB2", 35);
   std::string list;
   for (int i = 1; i <= 36; ++i)
-    list += PathText(i) + PaddedField("ignored", 30) + (i == 36 ? accented : Description(i)) + "x";
+    list += ListRecord(PathText(i), "ignored", i == 36 ? accented : Description(i));
   board.Write("PCB/DIR3", list);
 
   PtySession session(board.Options());
-  OpenConferencePages(session);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
       << session.ScreenDump();
   session.Type("3\r");
@@ -177,7 +159,7 @@ TEST(AddPathsEndToEnd, BadConferenceNumberBeepsAndAsksAgain) {
   Board board;
   board.RecordCnamesLocation();
   PtySession session(board.Options());
-  OpenConferencePages(session);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
       << session.ScreenDump();
   const int bells = session.Bells();
@@ -226,7 +208,7 @@ TEST_P(AddPathsErrorEndToEnd, ReportsAndExitsWithStatus1) {
   }
   const std::string before = board.Read("CATLOG.CFG");
   PtySession session(board.Options());
-  OpenConferencePages(session);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
   if (!GetParam().keys.empty()) {
     ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
     session.Type(GetParam().keys);

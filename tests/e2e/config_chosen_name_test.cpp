@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/board_text.h"
 #include "e2e/support/config_labels.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
@@ -33,10 +35,7 @@ class ChosenNameBoard : public TemporaryDrive {
   ChosenNameBoard() {
     Write("CFGS/BOARD.CFG", ConfigOf("board"));
     Write("CFGS/OTHER.CFG", ConfigOf("other"));
-    std::vector<std::string> block{"Main Board"};
-    for (int item = 2; item <= 33; ++item) block.push_back("item " + std::to_string(item));
-    block[30] = "C:\\PCB\\DIRMAIN";
-    Write("PCB/CNAMES", CrLf(block));
+    Write("PCB/CNAMES", CnamesBlock("Main Board", "C:\\PCB\\DIRMAIN"));
     Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
   }
   std::vector<std::string> NamesIn(const std::string& directory) const { return Names(directory); }
@@ -45,11 +44,7 @@ class ChosenNameBoard : public TemporaryDrive {
 TEST(ConfigChosenName, KeyOneAfterTheChooserWritesTheChosenFile) {
   ChosenNameBoard board;
   PtySession session(board.Options());
-  ASSERT_TRUE(session.WaitForText("Quibendorf Professional Configuration Editor"))
-      << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("3");
+  ASSERT_TRUE(PassTheTitleTo(session, "3")) << session.ScreenDump();
   // The root lists CFGS first among its directories: into it, then the
   // second file of its grid.
   ASSERT_TRUE(session.WaitForTextAt(5, 5, "C:\\*.*")) << session.ScreenDump();

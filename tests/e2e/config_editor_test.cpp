@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "e2e/support/config_labels.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/report_line.h"
 #include "e2e/support/temporary_drive.h"
@@ -23,11 +24,7 @@ const std::string kOldContent = "old configuration\r\n";
 
 // Past the title screen, key 1 at the menu, up to the confirmation.
 void OpenEditor(PtySession& session) {
-  ASSERT_TRUE(session.WaitForText("Quibendorf Professional Configuration Editor"))
-      << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("1");
+  ASSERT_TRUE(PassTheTitleTo(session, "1")) << session.ScreenDump();
   // The whole editor screen, the menu's last row cleared too: until then the
   // menu seen could be the old one, and keys typed would reach the question.
   ASSERT_TRUE(session.WaitFor([&] {

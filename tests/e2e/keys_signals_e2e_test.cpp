@@ -1,12 +1,12 @@
 // The keyboard never locks, whatever is typed, and a file-size limit is a
 // full disk: the real program in a pseudo-terminal.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
 
 #include "e2e/support/config_labels.h"
+#include "e2e/support/file_size_limit.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 #include "support/case_names.h"
@@ -88,23 +88,6 @@ TEST(KeyWithoutUse, ACharacterOutsideTheCodePageBeepsInALineEntry) {
   session.Type("4");
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
 }
-
-// The limit is inherited by the program only: it is put back at once.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-};
 
 TEST(FileSizeLimitE2e, IsADiskFullReportAndTheOldFileStays) {
   TemporaryDrive drive;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "support/counting_host_file_system.h"
 #include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"
 
@@ -211,25 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommitFault{"NamedRenameFails", false, HostCall::Rename, EACCES, DosError::AccessDenied}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// Counts the writes that reach the host.
-class CountingHost : public FaultyHostFileSystem {
- public:
-  using FaultyHostFileSystem::FaultyHostFileSystem;
-  std::int64_t Write(int fd, const void* buffer, std::size_t size) override {
-    ++writes;
-    return FaultyHostFileSystem::Write(fd, buffer, size);
-  }
-  int SyncDirectory(const std::string& path) override {
-    ++directory_syncs;
-    return FaultyHostFileSystem::SyncDirectory(path);
-  }
-  int writes = 0;
-  int directory_syncs = 0;
-};
-
 TEST(DosFiles, AReplacementWritesInLargePiecesAndSyncsItsDirectory) {
   for (const bool unnamed : {true, false}) {
-    CountingHost host(RealHostFileSystem());
+    CountingHostFileSystem host(RealHostFileSystem());
     TestMachine machine(host);
     if (!unnamed) host.Fail(HostCall::OpenUnnamed, EOPNOTSUPP);
     OpenedFile file;

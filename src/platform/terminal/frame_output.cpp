@@ -102,10 +102,8 @@ void FrameOutput::Reset(std::string& out) {
 void FrameOutput::Style(std::string& out, std::uint8_t attribute) {
   if (attribute_ == attribute) return;
   const CellStyle style = StyleForAttribute(attribute, colours_);
-  const bool alternate = alternate_;
-  out += sgr0_;
-  alternate_ = false;
-  if (alternate && !rmacs_.empty()) out += rmacs_;
+  // Each style is built from plain text up.
+  Reset(out);
   if (style.bold) out += bold_;
   if (style.dim) out += dim_;
   if (style.blink) out += blink_;
