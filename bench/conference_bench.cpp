@@ -7,6 +7,7 @@
 
 #include "conference/conference_list.h"
 #include "conference/directory_entry.h"
+#include "e2e/support/board_text.h"
 #include "platform/terminal/memory_terminal.h"
 #include "support/test_machine.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int kConferences = 10000;
 constexpr int kRecords = 20000;
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // 33 plain lines per conference.
 std::string BigCnames() {
@@ -36,10 +32,9 @@ std::string BigCnames() {
 
 std::string BigDirList() {
   std::string bytes;
-  for (int i = 1; i <= kRecords; ++i) {
-    bytes += Padded("C:\\FILES\\D" + std::to_string(i), 30) + Padded("ignored", 30) +
-             Padded("Files of area " + std::to_string(i), 35) + "x";
-  }
+  for (int i = 1; i <= kRecords; ++i)
+    bytes += e2e::ListRecord("C:\\FILES\\D" + std::to_string(i), "ignored",
+                             "Files of area " + std::to_string(i));
   return bytes;
 }
 
