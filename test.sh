@@ -36,7 +36,7 @@ package="build-gcc/kelvor_${version}_$(dpkg --print-architecture).deb"
 rm -f "$package"
 (cd build-gcc && cpack -G DEB >/dev/null)
 contents="$(dpkg-deb -c "$package")"
-for file in ./usr/bin/kelvor ./usr/share/man/man1/kelvor.1 ./usr/share/doc/kelvor/README.md; do
+for file in ./usr/bin/kelvor ./usr/share/man/man1/kelvor.1.gz ./usr/share/doc/kelvor/README.md; do
   grep -q " $file\$" <<<"$contents" || { echo "$package lacks $file" >&2; exit 1; }
 done
 dpkg-deb -f "$package" Depends
