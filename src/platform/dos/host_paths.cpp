@@ -91,10 +91,15 @@ std::optional<std::size_t> DirectoryListing::Match(std::string_view part) const 
   if (by_capitals_.size() != names.size()) {
     by_capitals_.resize(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) by_capitals_[i] = static_cast<std::uint32_t>(i);
-    std::sort(by_capitals_.begin(), by_capitals_.end(), [this](std::uint32_t a, std::uint32_t b) {
-      const int order = CompareCapitals(names[a], names[b]);
-      return order != 0 ? order < 0 : a < b;
-    });
+    // Names of one directory often share a long start: compare copies in
+    // capitals, made once, rather than capitalising at every comparison.
+    std::vector<std::string> capitals(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) capitals[i] = Capitals(names[i]);
+    std::sort(by_capitals_.begin(), by_capitals_.end(),
+              [&capitals](std::uint32_t a, std::uint32_t b) {
+                const int order = capitals[a].compare(capitals[b]);
+                return order != 0 ? order < 0 : a < b;
+              });
     by_short_name_ = by_capitals_;
     std::sort(by_short_name_.begin(), by_short_name_.end(),
               [this](std::uint32_t a, std::uint32_t b) { return short_names[a] < short_names[b]; });
