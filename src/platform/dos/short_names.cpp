@@ -149,6 +149,7 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
   // Views of the aliases given so far; short_names is never resized, so they
   // stay valid.
   std::unordered_set<std::string_view> aliases;
+  aliases.reserve(count);
 
   // An alias is stem + "~N" + extension, where the stem is the base cut to
   // leave room for the digits of N. Names whose stems agree for a width of N
