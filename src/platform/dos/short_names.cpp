@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/interruption.h"
 
@@ -146,15 +145,15 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
                                         });
     return found != real.end() && CompareCapitals(sorted_host_names[*found], alias) == 0;
   };
-  // Views of the aliases given so far; short_names is never resized, so they
-  // stay valid.
-  std::unordered_set<std::string_view> aliases;
-  aliases.reserve(count);
 
   // An alias is stem + "~N" + extension, where the stem is the base cut to
   // leave room for the digits of N. Names whose stems agree for a width of N
   // draw from one run of numbers, so each run keeps the lowest number not
-  // known to be taken; every number is tried at most once per run.
+  // known to be taken; every number is tried at most once per run. Two runs
+  // never give the same alias: the last "~" of an alias, its point and the
+  // number of digits after that "~" tell its stem, width and extension, so
+  // its run. Only the names that are short names in their own right can be
+  // taken already.
   std::unordered_map<std::string, std::uint64_t> next_free;
   // Per base and extension, the fewest digits whose run is not used up: a
   // run once used up stays so.
@@ -198,11 +197,10 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
           alias.push_back('.');
           alias += extension;
         }
-        if (!is_real(alias) && aliases.count(alias) == 0) break;
+        if (!is_real(alias)) break;
       }
       if (number < first * 10) {
         short_names[i] = alias;
-        aliases.insert(short_names[i]);
         ++number;
         from_digits = digits;
         break;
