@@ -309,8 +309,11 @@ void CursesTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
       break;
     }
     timespec timeout{};
-    // A sequence the decoder holds ends after a pause: wake up for it.
-    const Clock::time_point wake = std::min(deadline, decoder_.PauseEnds());
+    const bool watch_input = !input_closed_ && reading();
+    // A sequence the decoder holds ends after a pause: wake up for it, but
+    // only when the decoder is fed on waking, or the wait would spin.
+    const Clock::time_point wake =
+        watch_input ? std::min(deadline, decoder_.PauseEnds()) : deadline;
     const bool sleep_for_ever = wake == Clock::time_point::max();
     if (!sleep_for_ever) {
       const auto left =
@@ -319,7 +322,6 @@ void CursesTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
       timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
     }
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    const bool watch_input = !input_closed_ && reading();
     const int ready =
         ppoll(&input, watch_input ? 1 : 0, sleep_for_ever ? nullptr : &timeout, &previous);
     if (ready > 0 && !read_any && InputAtEnd(input.revents)) input_closed_ = true;
