@@ -64,14 +64,6 @@ std::string Capitals(std::string_view text) {
   return out;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Capital(a[i]) != Capital(b[i])) return false;
-  }
-  return true;
-}
-
 bool IsShortNameCharacter(char c) {
   if (c >= 'A' && c <= 'Z') return true;
   if (c >= '0' && c <= '9') return true;
