@@ -11,6 +11,7 @@
 #include "console/text_file_record.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/short_names.h"
+#include "platform/interruption.h"
 
 namespace kelvor {
 struct TextFiles::OpenFileRecord : TextFileRecord {
@@ -317,7 +318,7 @@ void TextFiles::OpenAppendingReplacement(int number, std::string_view target,
       try {
         error = CopyToAppendPoint(dos_, source.handle,
                                   [&](std::string_view bytes) { record.PutTracked(bytes); });
-      } catch (const ProgramError&) {
+      } catch (...) {  // an error, or a break while copying
         dos_.Close(source.handle);
         CloseFile(number);
         throw;
@@ -340,6 +341,9 @@ bool TextFiles::EndsInsideALine(int number, std::source_location step) {
 
 void TextFiles::CommitReplacement(int number, std::source_location step) {
   AtStep(step, Describing(Op::Write, number), [&]() -> void {
+    // The commit is short and must not be cut: a break in it would leave
+    // the replacement's handle, and a named scratch file, behind.
+    const InterruptionsHeld held;
     OpenFileRecord& record = Record(number);
     if (!record.IsReplacement()) {
       CloseFile(number);

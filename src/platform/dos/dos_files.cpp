@@ -171,13 +171,12 @@ DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
   handle->writable = true;
   handle->replacement = true;
   handle->target_path = target_path;
+  // A kill leaves a named scratch file (between naming and renaming, or a
+  // whole one where unnamed files are refused): the first replacement in a
+  // directory looks for those, before anything of its own is open.
+  if (swept_directories_.insert(directory).second) RemoveLeftovers(directory);
   int fd = host_.OpenUnnamed(directory, 0666);
-  if (fd >= 0) {
-    // A commit cut short between naming and renaming leaves a named scratch
-    // file: the first replacement in a directory looks for those.
-    if (swept_directories_.insert(directory).second) RemoveLeftovers(directory);
-  } else {
-    RemoveLeftovers(directory);
+  if (fd < 0) {
     fd = CreateScratch(directory, handle->scratch_path);
     if (fd < 0) return OpenFailure(-fd, true);
   }
