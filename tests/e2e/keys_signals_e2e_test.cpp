@@ -7,19 +7,13 @@
 
 #include "e2e/support/config_labels.h"
 #include "e2e/support/file_size_limit.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 #include "support/case_names.h"
 
 namespace kelvor::e2e {
 namespace {
-
-void PassTheTitle(PtySession& session, std::string_view key) {
-  ASSERT_TRUE(session.WaitForText("Quibendorf Professional Configuration Editor"))
-      << session.ScreenDump();
-  session.Type(key);
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-}
 
 struct IntroducerCase {
   std::string label;
@@ -33,7 +27,7 @@ class TypedIntroducerTest : public ::testing::TestWithParam<IntroducerCase> {};
 TEST_P(TypedIntroducerTest, IsAKeyAndTheKeyboardStaysAlive) {
   TemporaryDrive drive;
   PtySession session(drive.Options());
-  PassTheTitle(session, GetParam().bytes);
+  ASSERT_TRUE(PassTheTitleWith(session, GetParam().bytes)) << session.ScreenDump();
   session.Type("4");
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
 }
@@ -49,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TypedIntroducerTest,
 TEST(HeldSequence, CtrlCInsideAnUnendedStringIsTheBreak) {
   TemporaryDrive drive;
   PtySession session(drive.Options());
-  PassTheTitle(session, " ");
+  ASSERT_TRUE(PassTheTitleWith(session, " ")) << session.ScreenDump();
   session.Type("\x1b]0;no end");
   session.Type("\x03");
   ASSERT_TRUE(session.WaitForText("*Break*")) << session.ScreenDump();
@@ -60,7 +54,7 @@ TEST(HeldSequence, CtrlCInsideAnUnendedStringIsTheBreak) {
 TEST(HeldSequence, AnUnendedStringEndsAtANewEscAndTheMenuKeyWorks) {
   TemporaryDrive drive;
   PtySession session(drive.Options());
-  PassTheTitle(session, " ");
+  ASSERT_TRUE(PassTheTitleWith(session, " ")) << session.ScreenDump();
   session.Type("\x1bPq#0;2;0;0;0");
   // The Esc ends the string and is a key of its own (the session lets the
   // Esc delay pass before the next key); the menu's key 4 then ends the run.
@@ -74,7 +68,7 @@ TEST(HeldSequence, AnUnendedStringEndsAtANewEscAndTheMenuKeyWorks) {
 TEST(KeyWithoutUse, ACharacterOutsideTheCodePageBeepsInALineEntry) {
   TemporaryDrive drive;
   PtySession session(drive.Options());
-  PassTheTitle(session, " ");
+  ASSERT_TRUE(PassTheTitleWith(session, " ")) << session.ScreenDump();
   session.Type("1");
   ASSERT_TRUE(session.WaitForText("if it already exists, continue? ")) << session.ScreenDump();
   const int bells = session.Bells();
@@ -99,7 +93,7 @@ TEST(FileSizeLimitE2e, IsADiskFullReportAndTheOldFileStays) {
     started = std::make_unique<PtySession>(drive.Options());
   }
   PtySession& session = *started;
-  PassTheTitle(session, " ");
+  ASSERT_TRUE(PassTheTitleWith(session, " ")) << session.ScreenDump();
   session.Type("1");
   ASSERT_TRUE(session.WaitForText("if it already exists, continue? ")) << session.ScreenDump();
   session.Type("y\r");

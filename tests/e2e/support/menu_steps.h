@@ -10,10 +10,15 @@
 namespace kelvor::e2e {
 
 // Space at the title, then `menu_key` at the menu.
-inline bool PassTheTitleTo(PtySession& session, std::string_view menu_key) {
+// `key` at the title screen, then the main menu.
+inline bool PassTheTitleWith(PtySession& session, std::string_view key) {
   if (!session.WaitForText("Torvi Software Design")) return false;
-  session.Type(" ");
-  if (!session.WaitForText("Enter Selection:")) return false;
+  session.Type(key);
+  return session.WaitForText("Enter Selection:");
+}
+
+inline bool PassTheTitleTo(PtySession& session, std::string_view menu_key) {
+  if (!PassTheTitleWith(session, " ")) return false;
   session.Type(menu_key);
   return true;
 }
