@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/video.h"
 
 namespace kelvor {
@@ -36,6 +37,14 @@ class Terminal {
   // Whether keyboard input from a pipe or file has come to its end while the
   // program waited for a key: no key can ever come any more.
   virtual bool InputEnded() const { return false; }
+
+  // Turns the terminal's mouse reports on or off. They are off at the start,
+  // and every way out (the end, a signal, a stop) turns them off. The default
+  // terminal has no mouse.
+  virtual void SetMouseReports(bool on) { (void)on; }
+  // Takes the mouse events decoded since the last call, oldest first. A wait
+  // for keys also returns, with no key, once a mouse event has arrived.
+  virtual void TakeMouseEvents(std::vector<MouseEvent>& events) { (void)events; }
 
   virtual void Bell() = 0;
   virtual Clock::time_point Now() const = 0;
