@@ -186,7 +186,7 @@ void CursesTerminal::ShowSizeNotice() {
   std::string out;
   SetCursorVisible(out, false);
   output_.Clear(out);
-  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES);
+  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES, NoticePlaceOfThisTerminal());
   for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
     output_.MoveTo(out, row, 0);
     output_.Text(out, lines[static_cast<std::size_t>(row)]);
