@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/drive_settings.h"
+#include "platform/startup.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/process.h"
 #include "platform/terminal/curses_terminal.h"

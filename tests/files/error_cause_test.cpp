@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <functional>
 
-#include "console/error_hints.h"
+#include "files/error_hints.h"
 #include "support/case_names.h"
 #include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"

@@ -1,4 +1,4 @@
-#include "platform/dos/drive_settings.h"
+#include "platform/startup.h"
 
 #include <poll.h>
 #include <termios.h>

@@ -1,4 +1,4 @@
-#include "console/error_hints.h"
+#include "files/error_hints.h"
 
 #include <array>
 #include <string_view>
