@@ -115,7 +115,6 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText() {
   return "Usage: kelvor [--] [NAME]\n"
          "       kelvor INIT\n"
-         "       kelvor --help | -h | --version\n"
          "\n"
          "Writes configuration files for the Quibendorf Professional file-list generator\n"
          "of a PCBoard BBS: a new configuration from nineteen questions (menu key 1), or\n"
@@ -125,12 +124,9 @@ std::string UsageText() {
          "              capitals (default CATLOG.CFG in the current directory)\n"
          "  INIT        asks where the PCBoard CNAMES file is and stores the answer in\n"
          "              KELVOR.DAT in the current directory; menu key 3 needs it\n"
-         "  -h, --help  shows this help\n"
-         "  --version   shows the version\n"
-         "  --          ends the options: kelvor -- -NAME.CFG works on -NAME.CFG\n"
-         "\n"
-         "Any other word that starts with - is an unknown option (status 2), \"-\" alone\n"
-         "too. The first of --help, -h and --version is answered, whatever follows.\n"
+         "  -h, --help  shows this help; --version shows the version (the first wins)\n"
+         "  --          ends the options (kelvor -- -NAME.CFG); any other word that\n"
+         "              starts with - is an unknown option, a lone - too\n"
          "\n"
          "Drives: KELVOR_DRIVE_<L>=<host directory> mounts a directory as drive L:\n"
          "(KELVOR_DRIVE_C=/srv/bbs); lines such as \"C: /srv/bbs\" in\n"
@@ -139,9 +135,7 @@ std::string UsageText() {
          "\n"
          "Keys: any key passes the title screen; at the menu 1 creates a configuration,\n"
          "2 redraws the menu, 3 adds paths, 4 ends the program. Ctrl+C breaks off at any\n"
-         "time. The terminal needs 80x25 cells.\n"
-         "\n"
-         "See kelvor(1) for more.\n";
+         "time. The terminal needs 80x25 cells. See kelvor(1) for more.\n";
 }
 
 }  // namespace kelvor

@@ -57,7 +57,7 @@ TEST(CommandLineEndToEnd, UsageGoesToStdout) {
   EXPECT_EQ(session.WaitForExit(), 0);
   const std::string usage = session.StdoutText();
   EXPECT_EQ(usage.rfind("Usage: kelvor [--] [NAME]\n", 0), 0u) << usage;
-  EXPECT_NE(usage.find("See kelvor(1)"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("See kelvor(1) for more."), std::string::npos) << usage;
 }
 
 // --- Names in UTF-8 ----------------------------------------------------------

@@ -61,11 +61,12 @@ TEST_P(SmallTerminalTest, SaysWhatToDoDropsKeysAndComesBackWhenResized) {
   const std::string words = ScreenWords(session);
   std::vector<std::string> parts{"kelvor needs an 80x25 terminal", "Ctrl+C quits."};
   if (GetParam().whole_notice) {
-    parts.insert(parts.end(), {"xterm -geometry 80x25", "resize -s 25 80", "the window's menu"});
+    parts.insert(parts.end(), {"xterm -geometry 80x25", "the window's menu"});
   }
   for (const std::string& part : parts) {
     EXPECT_NE(words.find(part), std::string::npos) << part << "\n" << session.ScreenDump();
   }
+  EXPECT_EQ(words.find("resize -s"), std::string::npos) << "the request the terminal ignored";
 
   // Keys ring the bell and never reach the program: the title is still
   // waiting for its key after the resize (x would have led to the menu, 4
