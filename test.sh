@@ -19,6 +19,14 @@ step() { printf '\n== %s (%d s)\n' "$*" $((SECONDS - start)); }
 step "dependencies"
 scripts/install-dependencies.sh --tests
 
+step "format"
+# Every C++ file of the tree as the repository's .clang-format lays it out.
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
+step "build without the tests"
+cmake -S . -B build-plain -G Ninja -DKELVOR_TESTS=OFF -DKELVOR_WERROR=ON >/dev/null
+ninja -C build-plain -j "$jobs"
+
 step "g++ build"
 (
   eval "export $(dpkg-buildflags --export=cmdline)"

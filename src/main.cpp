@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
-#include "platform/startup.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/process.h"
+#include "platform/startup.h"
 #include "platform/terminal/curses_terminal.h"
 #include "shell/command_line.h"
 #include "shell/run_program.h"
