@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <sstream>
+
+#include "platform/error_output.h"
 
 namespace kelvor::dos {
 namespace {
@@ -186,7 +187,7 @@ DriveSettings DriveSettingsAtStart() {
   const Dos trial(host, checked.settings, HostWorkingDirectory());
   if (const auto hidden = HiddenDrivesWarning(trial)) warnings.push_back(*hidden);
 
-  for (const std::string& warning : warnings) std::cerr << warning << '\n';
+  for (const std::string& warning : warnings) WriteStderrLine(warning);
   if (!warnings.empty()) PauseAfterWarnings();
   return checked.settings;
 }
