@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+
+#include "platform/error_output.h"
 
 namespace kelvor::startup {
 namespace {
@@ -221,7 +222,7 @@ DriveSettings DriveSettingsAtStart() {
   const dos::Dos trial(host, checked.settings, dos::HostWorkingDirectory());
   if (const auto hidden = HiddenDrivesWarning(trial)) warnings.push_back(*hidden);
 
-  for (const std::string& warning : warnings) std::cerr << warning << '\n';
+  for (const std::string& warning : warnings) WriteStderrLine(warning);
   if (!warnings.empty()) PauseAfterWarnings();
   return checked.settings;
 }
