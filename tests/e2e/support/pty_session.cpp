@@ -103,10 +103,10 @@ PtySession::PtySession(RunOptions options) : rows_(options.rows), columns_(optio
       _exit(126);
     }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(KELVOR_BINARY));
+    argv.push_back(options.program.data());
     for (std::string& argument : options.args) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    execv(KELVOR_BINARY, argv.data());
+    execv(options.program.c_str(), argv.data());
     _exit(127);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -157,6 +157,13 @@ PtySession::PtySession(RunOptions options) : rows_(options.rows), columns_(optio
   }();
   vterm_screen_set_callbacks(screen_, &callbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
+  if (options.light_background) {
+    VTermColor foreground;
+    VTermColor background;
+    vterm_color_rgb(&foreground, 0, 0, 0);
+    vterm_color_rgb(&background, 255, 255, 255);
+    vterm_state_set_default_colors(vterm_obtain_state(vterm_), &foreground, &background);
+  }
   vterm_screen_reset(screen_, 1);
 }
 
