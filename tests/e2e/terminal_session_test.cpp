@@ -97,14 +97,17 @@ TEST_P(SmallTerminalTest, ControlCStillQuits) {
   session.Type("\x03");
   EXPECT_EQ(session.WaitForExit(), 1) << session.ScreenDump();
   EXPECT_EQ(session.StderrText(), "*Break*\n");
-  EXPECT_EQ(session.Received().find("Quibendorf"), session.Received().rfind("Quibendorf"))
-      << "the title shows only on the normal screen after the end";
+  // The title was never in sight, so it is not left behind either; the
+  // break is said once, on stderr.
+  EXPECT_EQ(session.Received().find("Quibendorf"), std::string::npos);
+  EXPECT_EQ(session.ScreenDump().find("Break"), std::string::npos) << session.ScreenDump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminalTest,
                          ::testing::Values(SmallStart{"Default80x24", 24, 80, true},
                                            SmallStart{"Narrow40x20", 20, 40, true},
-                                           SmallStart{"Tiny30x5", 5, 30, false}),
+                                           SmallStart{"Tiny30x5", 5, 30, false},
+                                           SmallStart{"OneColumnShort79x25", 25, 79, true}),
                          LabelledCaseName{});
 
 // --- The screen that stays after the end --------------------------------------

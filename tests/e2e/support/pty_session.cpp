@@ -92,6 +92,10 @@ PtySession::PtySession(RunOptions options) : rows_(options.rows), columns_(optio
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     if (options.stdin_from_pipe) dup2(input[0], STDIN_FILENO);
+    if (!options.stdin_file.empty()) {
+      const int keys = open(options.stdin_file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (keys < 0 || dup2(keys, STDIN_FILENO) < 0) _exit(126);
+    }
     if (options.stdout_to_pipe) dup2(output[1], STDOUT_FILENO);
     if (options.stderr_to_pipe) dup2(errors[1], STDERR_FILENO);
     clearenv();

@@ -33,6 +33,7 @@ struct RunOptions {
   // Where the program's standard streams go instead of the terminal. With
   // stdin from a pipe, Type() writes into that pipe.
   bool stdin_from_pipe = false;
+  std::string stdin_file;  // keys from this file instead, when set
   bool stdout_to_pipe = false;
   bool stderr_to_pipe = false;
 };

@@ -5,10 +5,12 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/terminal/term_description.h"
 #include "support/case_names.h"
 
 namespace kelvor {
@@ -19,8 +21,8 @@ namespace {
 class FrameOutputTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    int error = 0;
-    ASSERT_EQ(setupterm("xterm-256color", STDOUT_FILENO, &error), OK) << error;
+    static TermDescription* xterm = new TermDescription("xterm-256color");  // for every test
+    ASSERT_TRUE(xterm->Loaded());
   }
 
   static Cell& At(Page& page, int row, int column) {
@@ -142,10 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Screen and tmux erase in their own background, not the current one: blanks
 // are written out there.
 TEST_F(FrameOutputTest, WithoutBackgroundErasureBlanksAreWrittenOut) {
-  int error = 0;
-  ASSERT_EQ(setupterm("screen", STDOUT_FILENO, &error), OK);
-  FrameOutput output(true);
-  ASSERT_EQ(setupterm("xterm-256color", STDOUT_FILENO, &error), OK);
+  std::optional<FrameOutput> made;
+  {
+    const TermDescription screen("screen");
+    ASSERT_TRUE(screen.Loaded());
+    made.emplace(true);
+  }
+  FrameOutput& output = *made;
   page_.fill(Cell{' ', 0x07});
   const Page before = page_;
   for (int column = 0; column < kScreenColumns; ++column) At(page_, 2, column) = Cell{' ', 0x10};

@@ -14,8 +14,7 @@
 
 // Last: the macros of <term.h> (lines, columns, ...) would rename words of
 // the headers above.
-#include <curses.h>
-#include <term.h>
+#include "platform/terminal/term_description.h"
 
 namespace kelvor {
 namespace {
@@ -91,14 +90,9 @@ class Model {
 
 class FrameScreenTest : public ::testing::TestWithParam<ScreenCase> {
  protected:
-  void SetUp() override {
-    int error = 0;
-    ASSERT_EQ(setupterm(GetParam().term, STDOUT_FILENO, &error), OK) << error;
-  }
-  void TearDown() override {
-    int error = 0;
-    setupterm("xterm-256color", STDOUT_FILENO, &error);
-  }
+  void SetUp() override { ASSERT_TRUE(term_.Loaded()) << GetParam().term; }
+
+  TermDescription term_{GetParam().term};
 
   // Text in a few colours, runs of one letter, line drawing, blanks on
   // several backgrounds, black on black, and code 0.
