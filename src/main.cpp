@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   using namespace kelvor;
   const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> status = AnswerBeforeTerminal(command)) return *status;
-  const dos::DriveSettings drives = dos::DriveSettingsAtStart();  // warns before the screen opens
+  const dos::DriveSettings drives =
+      startup::DriveSettingsAtStart();  // warns before the screen opens
   std::string problem;
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal(problem);
   if (!terminal) {
