@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/error.h"
 #include "files/text_files.h"
+#include "platform/capitals.h"
 #include "platform/dos/interrupt.h"
 
 namespace kelvor {
@@ -25,9 +26,6 @@ struct Program {
 // The two 74-character rules of the title screen, the menu and the editor.
 std::string BoxTop();
 std::string BoxBottom();
-
-// The text with a to z capitalised and every other byte as it is.
-std::string InCapitals(std::string_view text);
 
 // Moves to (row, column), sets the foreground and prints: one row of the
 // screens' layout tables.
