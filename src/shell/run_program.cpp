@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "conference/add_paths_hints.h"
 #include "files/error_hints.h"
 #include "platform/interruption.h"
 #include "shell/cnames_location.h"
@@ -86,7 +87,7 @@ ProgramOutcome RunProgram(Program& program, std::string_view command_line) {
     console.PrintText("", LineEnd::Yes);
     console.PrintText(line, LineEnd::Yes);
     EndAfterReport(program);
-    return {1, line, ErrorCauseLine(failure), 0};
+    return {1, line, ErrorCauseLine(failure, AddPathsHints()), 0};
   } catch (const BreakRequested&) {
     console.PrintText("*Break*", LineEnd::Yes);
     EndAfterReport(program);
