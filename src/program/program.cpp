@@ -26,7 +26,7 @@ void PrintAt(Console& console, int row, int column, int colour, std::string_view
 }
 
 void DisableMenuTraps(Console& console) {
-  for (int slot = 15; slot <= 18; ++slot) console.DisableTrap(slot);
+  for (int slot = kMenuFirstSlot; slot <= kMenuLastSlot; ++slot) console.DisableTrap(slot);
 }
 
 }  // namespace kelvor

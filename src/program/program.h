@@ -43,8 +43,15 @@ void ErrorTrap(Program& program, Step&& step) {
   }
 }
 
-// The main menu's key traps (slots 15-18), turned off with their pending
-// presses discarded; the operations of keys 1 and 3 start with this.
+// The main menu's key traps: slot 15 for key 1 up to slot 18 for key 4.
+inline constexpr int kMenuFirstSlot = 15;
+inline constexpr int kMenuLastSlot = 18;
+constexpr int MenuSlotOfKey(int key) {
+  return kMenuFirstSlot + key - 1;
+}
+
+// The main menu's key traps, turned off with their pending presses
+// discarded; the operations of keys 1 and 3 start with this.
 void DisableMenuTraps(Console& console);
 
 }  // namespace kelvor
