@@ -294,6 +294,7 @@ void Console::PumpKeys(Clock::time_point deadline) {
   const std::size_t limit = line_entry_reading_ ? kReadingBufferSize : kKeyboardBufferSize;
   for (const KeyEvent& key : keys) TakeKey(key, limit);
   if (overflowed_) terminal_.Bell();
+  TakeTerminalMouseEvents();
 }
 
 // Between two pieces of a long step: a signal or a Ctrl+C typed meanwhile ends
@@ -323,7 +324,7 @@ bool Console::TrapReady() const {
 }
 
 void Console::WaitForInput() {
-  while (buffer_.empty() && !TrapReady()) {
+  while (buffer_.empty() && mouse_events_.empty() && !TrapReady()) {
     Present();
     PumpKeys(Clock::time_point::max());
   }
