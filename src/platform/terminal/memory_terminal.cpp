@@ -17,7 +17,6 @@ void MemoryTerminal::Type(std::string_view text) {
 
 void MemoryTerminal::Present(const Video& video) {
   shown_ = video;
-  ++presents_;
 }
 
 void MemoryTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) {
@@ -78,11 +77,6 @@ void MemoryTerminal::SetMouseReports(bool on) {
 void MemoryTerminal::TakeMouseEvents(std::vector<MouseEvent>& events) {
   events.insert(events.end(), mouse_events_.begin(), mouse_events_.end());
   mouse_events_.clear();
-}
-
-void MemoryTerminal::Restore() {
-  ++restores_;
-  SetMouseReports(false);
 }
 
 }  // namespace kelvor

@@ -52,20 +52,17 @@ class MemoryTerminal : public Terminal {
   bool ScreenOutOfSight() const override { return out_of_sight_; }
   void SetMouseReports(bool on) override;
   void TakeMouseEvents(std::vector<MouseEvent>& events) override;
-  void Restore() override;
+  void Restore() override { SetMouseReports(false); }
 
   // What the tests read back.
   const Video& Shown() const { return shown_; }
   int Bells() const { return bells_; }
-  int Presents() const { return presents_; }
-  int Restores() const { return restores_; }
   bool MouseReports() const { return mouse_reports_; }
   // How often the reports were turned on and off.
   int MouseReportSwitches() const { return mouse_report_switches_; }
   void SetInputRedirected(bool redirected) { input_redirected_ = redirected; }
   void SetScreenOutOfSight(bool out_of_sight) { out_of_sight_ = out_of_sight; }
   void RaiseSignal(int signal) { pending_signal_ = signal; }
-  void Advance(Clock::duration time) { now_ += time; }
 
  private:
   struct ScriptItem {
@@ -78,8 +75,6 @@ class MemoryTerminal : public Terminal {
   Video shown_;
   Clock::time_point now_{std::chrono::hours(1)};
   int bells_ = 0;
-  int presents_ = 0;
-  int restores_ = 0;
   int pending_signal_ = 0;
   std::vector<MouseEvent> mouse_events_;
   bool mouse_reports_ = false;
