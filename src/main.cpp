@@ -3,9 +3,10 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
-#include "platform/startup.h"
+#include "platform/dos/host_test_hooks.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/process.h"
+#include "platform/startup.h"
 #include "platform/terminal/curses_terminal.h"
 #include "shell/command_line.h"
 #include "shell/run_program.h"
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
     std::cerr << "kelvor: " << problem << '\n';
     return 1;
   }
-  dos::Dos dos(dos::RealHostFileSystem(), drives, dos::HostWorkingDirectory());
+  const std::unique_ptr<dos::HostFileSystem> hooked =
+      dos::HostWithTestHooks(dos::RealHostFileSystem());
+  dos::Dos dos(hooked ? *hooked : dos::RealHostFileSystem(), drives, dos::HostWorkingDirectory());
   dos::DosInterrupts interrupts(dos);
   Console console(*terminal);
   TextFiles files(dos);
