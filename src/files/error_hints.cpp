@@ -150,6 +150,11 @@ std::string ErrorCauseLine(const ProgramError& failure) {
   line += " (";
   line += OperationName(cause.operation);
   line += ")";
+  if (!cause.owner.empty()) {
+    line += "; belongs to " + cause.owner + "; kelvor could not keep its owner; run kelvor as " +
+            cause.owner + " or as root";
+    return line;
+  }
   for (const Hint& hint : kHints) {
     if (hint.error != failure.Number()) continue;
     if (hint.operation != FileOperation::None && hint.operation != cause.operation) continue;
