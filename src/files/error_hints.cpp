@@ -154,8 +154,8 @@ std::string ErrorCauseLine(const ProgramError& failure) {
   line += OperationName(cause.operation);
   line += ")";
   if (!cause.owner.empty()) {
-    line += "; belongs to " + cause.owner + "; kelvor could not keep its owner; run kelvor as " +
-            cause.owner + " or as root";
+    line += "; belongs to " + cause.owner + "; kelvor could not keep its owner; run kelvor as ";
+    line += cause.owner == "root" ? cause.owner : cause.owner + " or as root";
     return line;
   }
   for (const Hint& hint : kHints) {
