@@ -4,6 +4,7 @@
 // time tells every change apart.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -53,6 +54,10 @@ class MemoryHostFileSystem final : public DegradedHostFileSystem {
   int CopyAccessList(const std::string&, int) override { return 0; }
   std::string UserName(std::uint32_t user) override { return "user " + std::to_string(user); }
   std::string MachineName() override { return "memory"; }
+  // One process alone: every lock is free, and no name can be held.
+  int TryLockExclusive(int) override { return 0; }
+  int HoldName(const std::string&) override { return -ENOSYS; }
+  int NameHolder(const std::string&) override { return -ENOSYS; }
 
  private:
   struct Node {

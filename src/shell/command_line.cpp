@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/capitals.h"
 #include "platform/terminal/glyphs.h"
-#include "shell/run_program.h"
 
 namespace kelvor {
 namespace {
@@ -110,6 +110,17 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   }
   command.text = CommandLineText(taken);
   return command;
+}
+
+std::string CommandLineText(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) text.push_back(' ');
+    text += arguments[i];
+  }
+  const std::size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+  return InCapitals(text);
 }
 
 std::string UsageText() {

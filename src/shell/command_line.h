@@ -28,6 +28,10 @@ struct CommandLine {
 // line.
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
+// The command-line text: the arguments joined by single blanks, leading
+// blanks dropped, a to z capitalised, trailing blanks kept.
+std::string CommandLineText(const std::vector<std::string>& arguments);
+
 // The argument taken from UTF-8 into code page 437; nothing when it cannot
 // be, with the reason in `problem`.
 bool ArgumentInCodePage437(const std::string& argument, std::string& out, std::string& problem);

@@ -90,5 +90,22 @@ TEST(Usage, NamesTheFormsTheSettingsAndTheManual) {
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
 }
 
+TEST(CommandLine, IsJoinedCapitalisedAndLeftTrimmed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"   "}, ""},
+      {{"init"}, "INIT"},
+      {{"my", "file.cfg"}, "MY FILE.CFG"},
+      {{"c:\\lists\\my.cfg"}, "C:\\LISTS\\MY.CFG"},
+      {{" lead", "trail "}, "LEAD TRAIL "},
+      {{"\xE4x"}, "\xE4X"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandLineText(c.arguments), c.text);
+}
+
 }  // namespace
 }  // namespace kelvor

@@ -72,6 +72,9 @@ class ForwardingHostFileSystem : public HostFileSystem {
   }
   std::string UserName(std::uint32_t user) override { return inner_.UserName(user); }
   std::string MachineName() override { return inner_.MachineName(); }
+  int TryLockExclusive(int fd) override { return inner_.TryLockExclusive(fd); }
+  int HoldName(const std::string& name) override { return inner_.HoldName(name); }
+  int NameHolder(const std::string& name) override { return inner_.NameHolder(name); }
 
  private:
   HostFileSystem& inner_;
