@@ -96,6 +96,9 @@ TEST(DosSharing, ABreakEndsTheWaitAndLeavesNothingOpen) {
     void CheckNow() override {
       if (++looks == 3) throw BreakRequested{};
     }
+    std::chrono::steady_clock::time_point Now() const override {
+      return std::chrono::steady_clock::now();
+    }
   } check;
   InstallInterruptionCheck(&check);
   OpenedFile locked;
