@@ -28,6 +28,7 @@
 #include "crash/write_paths.h"
 #include "e2e/support/file_size_limit.h"
 #include "e2e/support/fuse_mount.h"
+#include "e2e/support/menu_steps.h"
 
 namespace kelvor::crash {
 namespace {
