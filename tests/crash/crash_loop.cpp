@@ -27,6 +27,7 @@
 
 #include "e2e/support/file_size_limit.h"
 #include "e2e/support/fuse_mount.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/write_paths.h"
 
 namespace kelvor::crash {
