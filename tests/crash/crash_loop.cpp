@@ -25,17 +25,23 @@
 #include <thread>
 #include <vector>
 
-#include "crash/write_paths.h"
 #include "e2e/support/file_size_limit.h"
 #include "e2e/support/fuse_mount.h"
 #include "e2e/support/menu_steps.h"
+#include "e2e/support/write_paths.h"
 
 namespace kelvor::crash {
 namespace {
 
+using e2e::CountMatches;
+using e2e::Environment;
 using e2e::FuseMount;
+using e2e::LeftoversIn;
 using e2e::PtySession;
+using e2e::ReplaceOnceMore;
 using e2e::TemporaryDrive;
+using e2e::WritePath;
+using e2e::WritePaths;
 using std::chrono::microseconds;
 using namespace std::chrono_literals;
 

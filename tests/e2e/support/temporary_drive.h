@@ -17,9 +17,10 @@ namespace kelvor::e2e {
 
 class TemporaryDrive {
  public:
-  TemporaryDrive() {
+  // Below `parent` (a mounted file system), or the temporary directory.
+  explicit TemporaryDrive(const std::filesystem::path& parent = {}) {
     std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
+    root_ = (parent.empty() ? std::filesystem::temp_directory_path() : parent) /
             ("kelvor-e2e-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(root_);
     root_ = std::filesystem::canonical(root_);

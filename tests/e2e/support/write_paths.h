@@ -1,7 +1,8 @@
-// The write paths the crash loop kills the program on: what the drive holds
-// before, how the program is led to the step that writes, the keys that
-// start it, the contents the file may have afterwards, and how much of the
-// step the screen had acknowledged when the program died.
+// The program's write paths, for the crash loop and the runs on other file
+// systems: what the drive holds before, how the program is led to the step
+// that writes, the keys that start it, the contents the file may have
+// afterwards, and how much of the step the screen had acknowledged when the
+// program died.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,7 @@
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
 
-namespace kelvor::crash {
+namespace kelvor::e2e {
 
 using Environment = std::map<std::string, std::string>;
 
@@ -21,8 +22,8 @@ struct WritePath {
   std::string name;
   std::string file;  // the file it writes, below the drive's root
   std::vector<std::string> args;
-  std::function<void(const e2e::TemporaryDrive&)> prepare;
-  std::function<bool(e2e::PtySession&)> lead;  // false when the program went astray
+  std::function<void(const TemporaryDrive&)> prepare;
+  std::function<bool(PtySession&)> lead;  // false when the program went astray
   std::string keys;
   // The contents the file may hold: the first before the step, the last
   // after it, and those between after each part of it (each pick).
@@ -35,7 +36,7 @@ struct WritePath {
   // After the program has ended: the first state the file must have reached
   // by what the screen showed (each prompt that came back after a pick, the
   // menu or the end after the step).
-  std::function<std::size_t(const e2e::PtySession&)> acknowledged;
+  std::function<std::size_t(const PtySession&)> acknowledged;
 };
 
 std::vector<WritePath> WritePaths();
@@ -45,10 +46,10 @@ std::vector<WritePath> WritePaths();
 bool CountMatches(const std::string& bytes);
 
 // Names a replacement or a scratch file would leave.
-int LeftoversIn(const e2e::TemporaryDrive& drive);
+int LeftoversIn(const TemporaryDrive& drive);
 
 // A replacement in the drive's root by a run that ends normally (INIT): it
 // removes what processes that are gone left there.
-void ReplaceOnceMore(const e2e::TemporaryDrive& drive, const Environment& environment);
+void ReplaceOnceMore(const TemporaryDrive& drive, const Environment& environment);
 
-}  // namespace kelvor::crash
+}  // namespace kelvor::e2e

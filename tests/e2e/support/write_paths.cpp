@@ -1,4 +1,4 @@
-#include "crash/write_paths.h"
+#include "e2e/support/write_paths.h"
 
 #include <string>
 #include <utility>
@@ -7,16 +7,8 @@
 #include "e2e/support/config_labels.h"
 #include "e2e/support/menu_steps.h"
 
-namespace kelvor::crash {
+namespace kelvor::e2e {
 namespace {
-
-using e2e::ChooseCatlogCfgWithKeyThree;
-using e2e::CnamesBlock;
-using e2e::ListRecord;
-using e2e::Padded;
-using e2e::PassTheTitleTo;
-using e2e::PtySession;
-using e2e::TemporaryDrive;
 
 // Twenty setting lines, the count line, then `entries` path entries.
 std::vector<std::string> ConfigLines(const std::string& count, int entries) {
@@ -124,11 +116,11 @@ WritePath NewConfigurationPath() {
     if (!session.WaitForText("if it already exists, continue? ")) return false;
     session.Type("y\r");
     for (std::size_t i = 0; i + 1 < answers.size(); ++i) {
-      if (!session.WaitForText(e2e::kLabels[i] + "? ")) return false;
+      if (!session.WaitForText(kLabels[i] + "? ")) return false;
       session.Type(answers[i] + "\r");
     }
     // The menu is gone until the step is done.
-    return session.WaitForText(e2e::kLabels.back() + "? ") && !ScreenHolds(session, kMenuPrompt);
+    return session.WaitForText(kLabels.back() + "? ") && !ScreenHolds(session, kMenuPrompt);
   };
   path.keys = answers.back() + "\r";
   path.acknowledged = AllOnceTheMenuIsBack(path.states.size());
@@ -213,7 +205,7 @@ int LeftoversIn(const TemporaryDrive& drive) {
 }
 
 void ReplaceOnceMore(const TemporaryDrive& drive, const Environment& environment) {
-  e2e::RunOptions options = drive.Options({"INIT"});
+  RunOptions options = drive.Options({"INIT"});
   for (const auto& [name, value] : environment) options.env[name] = value;
   PtySession session(options);
   if (!session.WaitForText("Path to CNAMES.___ File? ")) return;
@@ -221,4 +213,4 @@ void ReplaceOnceMore(const TemporaryDrive& drive, const Environment& environment
   session.WaitForExit(std::chrono::seconds(10));
 }
 
-}  // namespace kelvor::crash
+}  // namespace kelvor::e2e
