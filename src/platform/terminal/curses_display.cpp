@@ -116,6 +116,25 @@ void CursesDisplay::Bell() {
   beep();
 }
 
+void CursesDisplay::Suspend() {
+  std::string out;
+  output_.Reset(out);
+  output_.CursorVisible(out, true);
+  out += linux_console_ ? "\x1b[?0c" : "\x1b[0 q";
+  WriteAll(out);
+  endwin();
+}
+
+void CursesDisplay::Resume() {
+  shape_sent_.reset();
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);  // resized while stopped
+  }
+  Resized();  // curses takes the terminal again at its first refresh
+}
+
 bool CursesDisplay::TooSmall() {
   return LINES < kScreenRows || COLS < kScreenColumns;
 }

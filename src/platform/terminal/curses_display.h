@@ -35,6 +35,10 @@ class CursesDisplay {
   // Takes a new size of the terminal without reading its input.
   void FollowSize();
   void Bell();
+  // Gives the terminal back for a stop, and takes it again at the continue,
+  // drawing the whole frame: whatever the terminal showed meanwhile is gone.
+  void Suspend();
+  void Resume();
   // Gives the screen back, leaving the last frame on it when
   // `leave_screen` (and the terminal is wide enough for its rows).
   void Restore(bool leave_screen);
