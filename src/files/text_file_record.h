@@ -40,7 +40,7 @@ class TextFileRecord {
   // Ctrl-Z) goes when the first data reaches the disk.
   void StartWritingAt(std::uint32_t offset, std::uint32_t size);
 
-  // --- Reading (the source of text_reading) ---------------------------------
+  // --- Reading (a text_reading::ByteSource) ----------------------------------
   int Peek() {
     if (next_ < count_) {
       const auto c = static_cast<unsigned char>(buffer_[next_]);
@@ -84,5 +84,7 @@ class TextFileRecord {
   std::size_t next_ = 0;   // the next byte to read
   std::array<char, kFileBufferSize> buffer_{};
 };
+
+static_assert(text_reading::ByteSource<TextFileRecord>);
 
 }  // namespace kelvor

@@ -94,7 +94,7 @@ std::optional<std::size_t> DirectoryListing::Match(std::string_view part) const 
     // Names of one directory often share a long start: compare copies in
     // capitals, made once, rather than capitalising at every comparison.
     std::vector<std::string> capitals(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) capitals[i] = Capitals(names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) capitals[i] = InCapitals(names[i]);
     std::sort(by_capitals_.begin(), by_capitals_.end(),
               [&capitals](std::uint32_t a, std::uint32_t b) {
                 const int order = capitals[a].compare(capitals[b]);
@@ -109,7 +109,7 @@ std::optional<std::size_t> DirectoryListing::Match(std::string_view part) const 
       [this](std::uint32_t a, std::string_view b) { return CompareCapitals(names[a], b) < 0; });
   if (same_case != by_capitals_.end() && CompareCapitals(names[*same_case], part) == 0)
     return *same_case;
-  const std::string capitals = Capitals(part);
+  const std::string capitals = InCapitals(part);
   const auto alias = std::lower_bound(
       by_short_name_.begin(), by_short_name_.end(), capitals,
       [this](std::uint32_t a, const std::string& b) { return short_names[a] < b; });
@@ -229,7 +229,7 @@ std::string ShortNameIn(HostFileSystem& host, ListingCache& cache, const std::st
       if (auto found = listing->Find(name)) return listing->short_names[*found];
     }
   }
-  return Capitals(name);
+  return InCapitals(name);
 }
 
 }  // namespace kelvor::dos

@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/capitals.h"
 #include "platform/interruption.h"
 
 namespace kelvor::dos {
 namespace {
-
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The 11 bytes of a name in its FCB form: name padded to 8, extension to 3.
 using FcbName = std::array<char, 11>;
@@ -57,12 +54,6 @@ std::string AliasCharacters(std::string_view text, std::size_t limit) {
 }
 
 }  // namespace
-
-std::string Capitals(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Capital(c);
-  return out;
-}
 
 bool IsShortNameCharacter(char c) {
   if (c >= 'A' && c <= 'Z') return true;
@@ -118,7 +109,7 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
     CheckInterruption();
     // Longer than NAME.EXT can be: no copy in capitals needed.
     if (sorted_host_names[i].size() > 12) continue;
-    if (IsValidShortName(Capitals(sorted_host_names[i])))
+    if (IsValidShortName(InCapitals(sorted_host_names[i])))
       real.push_back(static_cast<std::uint32_t>(i));
   }
   auto by_capitals = [&](std::uint32_t x, std::uint32_t y) {
@@ -128,7 +119,7 @@ std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted_hos
     std::stable_sort(real.begin(), real.end(), by_capitals);
   for (std::size_t k = 0; k < real.size(); ++k) {
     if (k > 0 && !by_capitals(real[k - 1], real[k])) continue;
-    short_names[real[k]] = Capitals(sorted_host_names[real[k]]);
+    short_names[real[k]] = InCapitals(sorted_host_names[real[k]]);
   }
   auto is_real = [&](std::string_view alias) {
     const auto found = std::lower_bound(real.begin(), real.end(), alias,
