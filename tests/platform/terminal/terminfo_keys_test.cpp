@@ -18,6 +18,7 @@ TEST(TerminfoKeys, TheDescriptionsKeysComeFirstThenTheTables) {
     int error = 0;
     ASSERT_EQ(setupterm(type, STDOUT_FILENO, &error), OK) << type;
     const KeySequences sequences = LearnKeySequences();
+    del_curterm(cur_term);  // each description read is given back
     ASSERT_TRUE(sequences.contains("\x1b[1;2R")) << type;
     EXPECT_EQ(sequences.at("\x1b[1;2R"), kDescriptionShiftF3) << type;
     EXPECT_EQ(sequences.at("\x1bOA"), kDescriptionUp) << type;  // kcuu1
