@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,42 @@ TEST(InputBurst, StopAndContinueDrawTheScreenAgain) {
   session.Type("4");
   ASSERT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
   EXPECT_EQ(drive.Read("CATLOG.CFG").substr(0, 6), "abcd\r\n");
+}
+
+// A Latin-1 locale of our own (localedef into a directory the program is
+// pointed at with LOCPATH): its é is typed as one byte, taken as the code
+// page's é, and shown in the locale's set again.
+TEST(InputBurst, Latin1TextIsTypedAndShownInItsOwnSet) {
+  TemporaryDrive locales;
+  const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
+                              locales.Path("en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0 || !locales.Exists("en_US.ISO-8859-1")) {
+    if (std::getenv("CI") != nullptr) FAIL() << "localedef cannot make en_US.ISO-8859-1";
+    GTEST_SKIP() << "localedef (Debian's locales package) cannot make en_US.ISO-8859-1";
+  }
+  TemporaryDrive drive;
+  RunOptions options = drive.Options();
+  options.env["LOCPATH"] = locales.Path().string();
+  options.env["LC_ALL"] = options.env["LANG"] = "en_US.ISO-8859-1";
+  PtySession session(options);
+  ASSERT_TRUE(PassTheTitleTo(session, "1")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("continue? ")) << session.ScreenDump();
+  session.Type("y\r");
+  ASSERT_TRUE(session.WaitForText("BBS Name? ")) << session.ScreenDump();
+  const std::size_t before = session.BytesReceived();
+  const int bells = session.Bells();
+  session.Type("Caf\xe9 Board\r");
+  ASSERT_TRUE(session.WaitForText("Sysop Name? ")) << session.ScreenDump();
+  EXPECT_NE(session.Received().find("Caf\xe9 Board", before), std::string::npos);
+  EXPECT_EQ(session.Bells(), bells);
+  for (std::size_t i = 1; i < kLabels.size(); ++i) {
+    ASSERT_TRUE(session.WaitForText(kLabels[i] + "? ")) << kLabels[i] << session.ScreenDump();
+    session.Type("\r");
+  }
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("4");
+  ASSERT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  EXPECT_EQ(drive.Read("CATLOG.CFG").substr(0, 12), "Caf\x82 Board\r\n");
 }
 
 }  // namespace
