@@ -3,6 +3,7 @@
 // moves a clock on, so a directory's change time tells every change apart.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,6 +43,10 @@ class MemoryHostFileSystem final : public dos::HostFileSystem {
   int Remove(const std::string& path) override;
   int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
   int RealPath(const std::string& path, std::string& resolved) override;
+  // One process alone: every lock is free, and no name can be held.
+  int TryLockExclusive(int) override { return 0; }
+  int HoldName(const std::string&) override { return -ENOSYS; }
+  int NameHolder(const std::string&) override { return -ENOSYS; }
 
  private:
   struct Node {

@@ -53,6 +53,10 @@ class TextFileRecord {
   void Take() { ++next_; }
   std::string_view Run() const { return {buffer_.data() + next_, count_ - next_}; }
   void Consume(std::size_t count) { next_ += count; }
+  // Every byte from the next one to the end of the file as it is (a Ctrl-Z
+  // and what follows it included), in one piece; the file is then at its
+  // end.
+  std::string TakeRest();
 
   // --- Writing ----------------------------------------------------------------
   void Put(std::string_view bytes);

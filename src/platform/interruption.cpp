@@ -25,6 +25,11 @@ void CheckInterruption() {
   g_check->CheckNow();
 }
 
+void CheckInterruptionNow() {
+  if (g_check == nullptr || g_held > 0) return;
+  g_check->CheckNow();
+}
+
 void InstallInterruptionCheck(InterruptionCheck* check) {
   g_check = check;
   g_next_check = Clock::time_point{};

@@ -28,6 +28,10 @@ class InterruptionCheck {
 // Cheap enough to call for every read, write or directory entry.
 void CheckInterruption();
 
+// For a wait that polls and so spaces its calls itself: runs the installed
+// check at once (unless held).
+void CheckInterruptionNow();
+
 // The check CheckInterruption runs; none (nullptr) at the start.
 void InstallInterruptionCheck(InterruptionCheck* check);
 // Takes `check` out again, if it is still the one installed.

@@ -65,6 +65,9 @@ class ForwardingHostFileSystem : public dos::HostFileSystem {
   int DirectoryStamp(const std::string& path, dos::HostDirectoryStamp& stamp) override {
     return inner_.DirectoryStamp(path, stamp);
   }
+  int TryLockExclusive(int fd) override { return inner_.TryLockExclusive(fd); }
+  int HoldName(const std::string& name) override { return inner_.HoldName(name); }
+  int NameHolder(const std::string& name) override { return inner_.NameHolder(name); }
 
  private:
   dos::HostFileSystem& inner_;
