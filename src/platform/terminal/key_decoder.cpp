@@ -122,7 +122,7 @@ void KeyDecoder::Ground(std::uint8_t byte, DecodedInput& out) {
     NoCharacter(out);
   }
   if (byte == kEscape) {
-    StartSequence(out);
+    StartSequence();
     return;
   }
   Typed(byte, out);
@@ -172,8 +172,7 @@ void KeyDecoder::Typed(char32_t character, DecodedInput& out) {
   Key(key.value_or(kKeyWithoutUse), out);
 }
 
-void KeyDecoder::StartSequence(DecodedInput& out) {
-  (void)out;
+void KeyDecoder::StartSequence() {
   Enter(State::Escape);
   held_.assign(1, static_cast<char>(kEscape));
   const auto found = sequences_.lower_bound(held_);
@@ -256,7 +255,7 @@ void KeyDecoder::Held(std::uint8_t byte, DecodedInput& out) {
       // sequence.
       state_ = State::String;
       EndHeld(out);
-      StartSequence(out);
+      StartSequence();
       Byte(byte, out);
       return;
     case State::X10:
@@ -283,7 +282,7 @@ void KeyDecoder::Escape(std::uint8_t byte, DecodedInput& out) {
     string_introducer_ = byte;
   } else if (byte == kEscape) {
     Key(kEsc, out);  // Esc pressed twice
-    StartSequence(out);
+    StartSequence();
   } else if (byte > ' ' && byte < kDelete) {
     Enter(State::Ground);
     AltCharacter(byte, out);

@@ -67,7 +67,7 @@ class KeyDecoder {
   void Typed(char32_t character, DecodedInput& out);
   void NoCharacter(DecodedInput& out);
   void Key(const KeyEvent& key, DecodedInput& out);
-  void StartSequence(DecodedInput& out);
+  void StartSequence();
   // While the held bytes may still become a key of the terminal's.
   void MatchKey(DecodedInput& out);
   // No key begins with the held bytes: they are read as sequences.
