@@ -312,7 +312,7 @@ void TextFiles::OpenReplacement(int number, std::string_view target, std::source
         IsOpenForWriting(resolved.full_name, resolved.host_path))
       RaiseError(error::kFileAlreadyOpen);
     dos::OpenedFile opened;
-    if (const dos::DosError error = dos_.OpenReplacement(target, opened);
+    if (const dos::DosError error = dos_.OpenReplacement(resolved, opened);
         error != dos::DosError::None)
       Raise(error);
     auto record = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForOutput);
@@ -328,7 +328,7 @@ void TextFiles::OpenAppendingReplacement(int number, std::string_view target,
     OpenFileRecord& record = *files_[number];
     if (record.IsDevice()) return;
     dos::OpenedFile source;
-    const dos::DosError opened = dos_.Open(target, dos::OpenIntent::ReadExisting, source);
+    const dos::DosError opened = dos_.OpenReplaced(record.Handle(), source);
     if (opened == dos::DosError::FileNotFound) return;  // appending makes it
     dos::DosError error = opened;
     if (opened == dos::DosError::None) {
@@ -370,9 +370,11 @@ void TextFiles::CommitReplacement(int number, std::source_location step) {
     FileCause cause = NumberedCause(Op::Write, number);
     FlushOrClose(number);
     files_[number].reset();
-    if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None)
+    if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None) {
+      if (error == dos::DosError::OwnerNotKept) cause.owner = dos_.OwnerNameOf(cause.host_path);
       throw ProgramError(dos::ErrorNumberOf(error), std::source_location::current(),
                          std::move(cause));
+    }
   });
 }
 

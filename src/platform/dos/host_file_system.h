@@ -1,6 +1,7 @@
 // The host file system as the DOS layer sees it: a few calls, each answering
 // with a result or a negative errno. Everything the layer does to the disk goes
-// through here, so a test can wrap it and make any call fail.
+// through here, so a test can wrap it and make any call fail. Every call is
+// pure virtual: a wrapper that forgets one does not build.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@ struct HostStatus {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint32_t owner = 0;   // user id
+  std::uint32_t group = 0;   // group id
   std::int64_t changed = 0;  // the last change of the entry itself, ns since 1970
 };
 
@@ -78,30 +80,41 @@ class HostFileSystem {
   // A new file without a name in `directory`, open for writing (O_TMPFILE),
   // or -errno. A host that cannot make one answers -EOPNOTSUPP, and the
   // caller makes a named scratch file instead.
-  virtual int OpenUnnamed(const std::string& directory, std::uint32_t mode);
+  virtual int OpenUnnamed(const std::string& directory, std::uint32_t mode) = 0;
   // Gives a file from OpenUnnamed the name `path` (which must not exist).
-  virtual int LinkUnnamed(int fd, const std::string& path);
+  virtual int LinkUnnamed(int fd, const std::string& path) = 0;
   // Writes a directory's entries to the disk (after a rename in it).
-  virtual int SyncDirectory(const std::string& path);
+  virtual int SyncDirectory(const std::string& path) = 0;
   // This process's id and user id, and whether a process of that id is
   // still running (a scratch file named after a process that is gone is a
   // leftover).
-  virtual int ProcessId();
-  virtual std::uint32_t UserId();
-  virtual bool ProcessRunning(int process_id);
+  virtual int ProcessId() = 0;
+  virtual std::uint32_t UserId() = 0;
+  virtual bool ProcessRunning(int process_id) = 0;
 
   // --- Directories ---------------------------------------------------------
   // The names in a directory with their kinds, "." and ".." left out, in no
-  // particular order. By default the plain listing with every kind Unknown.
-  // The kinds run parallel to the names.
+  // particular order; Unknown where the file system does not say. The kinds
+  // run parallel to the names.
   virtual int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                                 std::vector<HostListedKind>& kinds);
-  // Whether a directory may be entered and read (0) or not (-errno). By
-  // default: whether it can be listed.
-  virtual int CanEnterDirectory(const std::string& path);
-  // Follows symbolic links. -ENOSYS by default: a file system that cannot
-  // tell when a directory changed gets its listings made afresh every time.
-  virtual int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp);
+                                 std::vector<HostListedKind>& kinds) = 0;
+  // Whether a directory may be entered and read (0) or not (-errno).
+  virtual int CanEnterDirectory(const std::string& path) = 0;
+  // Follows symbolic links. -ENOSYS from a file system that cannot tell
+  // when a directory changed: its listings are made afresh every time.
+  virtual int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp) = 0;
+
+  // --- Owner, access list and machine --------------------------------------
+  // Gives the file the user and group (fchown).
+  virtual int SetOwner(int fd, std::uint32_t user, std::uint32_t group) = 0;
+  // Gives the file the extended access list (POSIX ACL) of `from`; 0 and
+  // nothing done when `from` has none or the file system keeps none.
+  virtual int CopyAccessList(const std::string& from, int fd) = 0;
+  // The login name of a user id; "user <id>" for an id without one.
+  virtual std::string UserName(std::uint32_t user) = 0;
+  // What tells this machine from others that share a directory with it (its
+  // host name), in letters, digits, '-' and '_' only.
+  virtual std::string MachineName() = 0;
 
   // --- Other kelvor processes on this machine ------------------------------
   // An exclusive lock on an open file (flock), taken without waiting: 0, or
