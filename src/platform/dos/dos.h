@@ -169,9 +169,9 @@ class Dos {
   void SetLockWait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
   // Tells other kelvor processes on this machine that this one works on the
   // file `name` (which need not exist yet), until ReleaseInUse with the mark
-  // given (-1: nothing marked). `other` is the process id of one that had
-  // told it already: 0 when none had, -1 when one had but its id could not
-  // be learnt.
+  // given (-1: nothing marked). `other` is the process id of one that tells
+  // it too (whether it came first or not): 0 when none does, -1 when one
+  // does but its id could not be learnt.
   int MarkInUse(std::string_view name, int& other);
   void ReleaseInUse(int mark);
   // The stamp of the file as it is now; FileNotFound, and errors as Resolve.
