@@ -209,6 +209,8 @@ class Dos {
   // dangling link or host special file for writing), TooManyOpenFiles,
   // SharingViolation, BadName, InvalidDrive, DriveNotReady.
   DosError Open(std::string_view name, OpenIntent intent, OpenedFile& out);
+  // The same for a name already resolved.
+  DosError Open(const ResolvedName& name, OpenIntent intent, OpenedFile& out);
   // A new file in the directory of `target`, for writing; the target must
   // be a place the program could open for writing (errors as Open). The
   // file has no name where the host allows that, so that nothing is left of
@@ -293,7 +295,6 @@ class Dos {
   // names of its directory as they were: a listing right before stays.
   ListingCache::Mark BeforeReplacing(const std::string& host_path) const;
   void AfterReplacing(const std::string& host_path, const ListingCache::Mark& mark) const;
-  DosError OpenResolved(const ResolvedName& resolved, OpenIntent intent, OpenedFile& out);
   // Gives a handle its host file, and notes which file that is.
   void Describe(OpenHandle& handle, int fd);
   // Opens a host file as the open itself decides whether it exists: without
