@@ -45,9 +45,9 @@ DosError Dos::Open(const ResolvedName& resolved, OpenIntent intent, OpenedFile& 
   handle->writable = for_writing;
   if (!IsDevice(resolved.kind)) {
     // A name the look-up did not find may be there by now: the open tells.
-    const bool look = resolved.kind == EntryKind::Missing;
+    const bool unseen = resolved.kind == EntryKind::Missing;
     if (const DosError refusal = KindRefusal(resolved.kind, for_writing);
-        refusal != DosError::None && !look)
+        refusal != DosError::None && !unseen)
       return refusal;
     if (for_writing && resolved.kind == EntryKind::File && ReadOnly(resolved.host_path))
       return DosError::AccessDenied;
