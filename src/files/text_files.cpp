@@ -251,7 +251,7 @@ TextFiles::OpenFileRecord& TextFiles::WritableRecord(int number) {
   return record;
 }
 
-void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) const {
+dos::ResolvedName TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) const {
   if (number < kFirstFileNumber || number > kLastFileNumber)
     RaiseError(error::kBadFileNameOrNumber);
   if (name.empty()) RaiseError(error::kBadFileNameOrNumber);
@@ -261,18 +261,20 @@ void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) cons
   if (mode != FileMode::ForInput && resolved.error == dos::DosError::None &&
       !dos::IsDevice(resolved.kind) && IsOpen(resolved.full_name, resolved.host_path))
     RaiseError(error::kFileAlreadyOpen);
+  return resolved;
 }
 
 void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
                          std::source_location step) {
   AtStep(step, Describing(OpeningFor(mode), name), [&]() -> void {
-    CheckOpen(number, name, mode);
+    const dos::ResolvedName resolved = CheckOpen(number, name, mode);
     const dos::OpenIntent intent = mode == FileMode::ForInput ? dos::OpenIntent::ReadExisting
                                    : mode == FileMode::ForOutput
                                        ? dos::OpenIntent::WriteOrCreate
                                        : dos::OpenIntent::ReadWriteOrCreate;
     dos::OpenedFile opened;
-    if (const dos::DosError error = dos_.Open(name, intent, opened); error != dos::DosError::None)
+    if (const dos::DosError error = dos_.Open(resolved, intent, opened);
+        error != dos::DosError::None)
       Raise(error);
     auto record = std::make_unique<OpenFileRecord>(dos_, opened, mode);
     if (mode == FileMode::ForOutput) record->EmptyAtFirstFlush();
@@ -306,8 +308,7 @@ std::string TextFiles::ReadRest(int number, std::source_location step) {
 
 void TextFiles::OpenReplacement(int number, std::string_view target, std::source_location step) {
   AtStep(step, Describing(Op::OpenForWriting, target), [&]() -> void {
-    CheckOpen(number, target, FileMode::ForInput);
-    const dos::ResolvedName resolved = dos_.Resolve(target);
+    const dos::ResolvedName resolved = CheckOpen(number, target, FileMode::ForInput);
     if (resolved.error == dos::DosError::None && !dos::IsDevice(resolved.kind) &&
         IsOpenForWriting(resolved.full_name, resolved.host_path))
       RaiseError(error::kFileAlreadyOpen);

@@ -2,7 +2,9 @@
 // replaces nothing: refusals of file systems without owners and modes pass
 // when the new file has them anyway, and a new file that would belong to
 // someone else is dropped with the old file as it was.
+#include <acl/libacl.h>
 #include <gtest/gtest.h>
+#include <sys/acl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -93,6 +95,38 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerCase{"owner check fails", HostCall::FileStatus, EIO, perms(0644), false,
                   DosError::AccessDenied}),
     LabelledCaseName());
+
+// The access list's text, "" without one.
+std::string AccessListOf(const std::filesystem::path& file) {
+  const acl_t list = ::acl_get_file(file.c_str(), ACL_TYPE_ACCESS);
+  if (list == nullptr) return "";
+  char* text = ::acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS);
+  const std::string kept = text != nullptr ? text : "";
+  ::acl_free(text);
+  ::acl_free(list);
+  return kept;
+}
+
+TEST(ReplacementOwner, TheAccessListIsKept) {
+  for (const bool unnamed : {true, false}) {
+    FaultyHostFileSystem host(RealHostFileSystem());
+    TestMachine machine(host);
+    if (!unnamed) host.Fail(HostCall::OpenUnnamed, EOPNOTSUPP);
+    machine.WriteFile("cfg.txt", "old");
+    const std::filesystem::path file = machine.HostPath("cfg.txt");
+    const std::string wanted = "user::rw-,user:65534:rw-,group::r--,mask::rw-,other::---";
+    const acl_t list = ::acl_from_text(wanted.c_str());
+    ASSERT_NE(list, nullptr);
+    const int set = ::acl_set_file(file.c_str(), ACL_TYPE_ACCESS, list);
+    ::acl_free(list);
+    if (set != 0) GTEST_SKIP() << "no access lists on " << machine.root;
+    OpenedFile replacement;
+    ASSERT_EQ(machine.dos.OpenReplacement("cfg.txt", replacement), DosError::None);
+    EXPECT_EQ(machine.dos.CommitReplacement(replacement.handle), DosError::None);
+    EXPECT_EQ(::acl_extended_file(file.c_str()), 1) << unnamed;
+    EXPECT_EQ(AccessListOf(file), wanted) << unnamed;
+  }
+}
 
 TEST(ReplacementOwner, ANewFileGetsTheModeOfNewFiles) {
   TestMachine machine;

@@ -169,9 +169,9 @@ class Dos {
   void SetLockWait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
   // Tells other kelvor processes on this machine that this one works on the
   // file `name` (which need not exist yet), until ReleaseInUse with the mark
-  // given (-1: nothing marked). `other` is the process id of one that had
-  // told it already: 0 when none had, -1 when one had but its id could not
-  // be learnt.
+  // given (-1: nothing marked). `other` is the process id of one that tells
+  // it too (whether it came first or not): 0 when none does, -1 when one
+  // does but its id could not be learnt.
   int MarkInUse(std::string_view name, int& other);
   void ReleaseInUse(int mark);
   // The stamp of the file as it is now; FileNotFound, and errors as Resolve.
@@ -209,6 +209,8 @@ class Dos {
   // dangling link or host special file for writing), TooManyOpenFiles,
   // SharingViolation, BadName, InvalidDrive, DriveNotReady.
   DosError Open(std::string_view name, OpenIntent intent, OpenedFile& out);
+  // The same for a name already resolved.
+  DosError Open(const ResolvedName& name, OpenIntent intent, OpenedFile& out);
   // A new file in the directory of `target`, for writing; the target must
   // be a place the program could open for writing (errors as Open). The
   // file has no name where the host allows that, so that nothing is left of
@@ -293,7 +295,6 @@ class Dos {
   // names of its directory as they were: a listing right before stays.
   ListingCache::Mark BeforeReplacing(const std::string& host_path) const;
   void AfterReplacing(const std::string& host_path, const ListingCache::Mark& mark) const;
-  DosError OpenResolved(const ResolvedName& resolved, OpenIntent intent, OpenedFile& out);
   // Gives a handle its host file, and notes which file that is.
   void Describe(OpenHandle& handle, int fd);
   // Opens a host file as the open itself decides whether it exists: without

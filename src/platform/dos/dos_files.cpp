@@ -32,10 +32,10 @@ int Dos::OpenHandleCount() const {
 }
 
 DosError Dos::Open(std::string_view name, OpenIntent intent, OpenedFile& out) {
-  return OpenResolved(Resolve(name), intent, out);
+  return Open(Resolve(name), intent, out);
 }
 
-DosError Dos::OpenResolved(const ResolvedName& resolved, OpenIntent intent, OpenedFile& out) {
+DosError Dos::Open(const ResolvedName& resolved, OpenIntent intent, OpenedFile& out) {
   out = OpenedFile{};
   if (resolved.error != DosError::None) return resolved.error;
   const bool for_writing = intent != OpenIntent::ReadExisting;

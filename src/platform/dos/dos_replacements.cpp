@@ -43,7 +43,7 @@ DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
 DosError Dos::OpenReplacement(const ResolvedName& resolved, OpenedFile& out) {
   out = OpenedFile{};
   if (resolved.error != DosError::None) return resolved.error;
-  if (IsDevice(resolved.kind)) return OpenResolved(resolved, OpenIntent::WriteOrCreate, out);
+  if (IsDevice(resolved.kind)) return Open(resolved, OpenIntent::WriteOrCreate, out);
   if (const DosError refusal = KindRefusal(resolved.kind, true); refusal != DosError::None)
     return refusal;
 
