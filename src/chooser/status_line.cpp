@@ -42,6 +42,13 @@ std::string LastPart(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+// What row 25 says of an entry whose host name is `host_name` (code page
+// 437): nothing for an 8.3 name, which is its own host name in capitals.
+std::string HostNameText(const std::string& entry, const std::string& host_name) {
+  if (host_name.empty() || InCapitals(host_name) == entry) return {};
+  return FitToRow(entry + " is " + host_name);
+}
+
 }  // namespace
 
 void ShowDriveError(Console& console, ChooserState& state) {
@@ -77,11 +84,6 @@ void ClearCapacityNote(Console& console, ChooserState& state) {
   if (!state.capacity_note) return;
   Blank(console, CentredColumn(kNoteWidth), kNoteWidth);
   state.capacity_note = false;
-}
-
-std::string HostNameText(const std::string& entry, const std::string& host_name) {
-  if (host_name.empty() || InCapitals(host_name) == entry) return {};
-  return FitToRow(entry + " is " + host_name);
 }
 
 void ShowHostNameOf(Program& program, ChooserState& state, const std::string& entry) {

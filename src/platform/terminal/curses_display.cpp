@@ -150,6 +150,8 @@ void CursesDisplay::Resume() {
   }
   // Curses takes the terminal again (its modes, the alternate screen) at
   // its first refresh after endwin; the frame then goes over its picture.
+  // After a stop curses did not see, a shell may have changed the modes.
+  reset_prog_mode();
   wrefresh(stdscr);
   Resized();
 }
