@@ -49,6 +49,18 @@ std::string HostNameText(const std::string& entry, const std::string& host_name)
   return FitToRow(entry + " is " + host_name);
 }
 
+// Whether row 25 is blank but for the host-name text: "Drive Error" (left
+// by an earlier chooser too) and the notes keep the row while they stand.
+bool HoldsOnlyTheHostName(const Console& console, const ChooserState& state) {
+  const int start = state.host_name_column;
+  const int end = start + static_cast<int>(state.host_name_text.size());
+  for (int column = 1; column <= kColumns; ++column) {
+    const bool host_name = column >= start && column < end;
+    if (!host_name && console.ScreenCharAt(kRow, column) != ' ') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ShowDriveError(Console& console, ChooserState& state) {
@@ -58,14 +70,12 @@ void ShowDriveError(Console& console, ChooserState& state) {
   console.SetColour(31, 0);
   console.PrintText(kDriveError, LineEnd::No);
   console.SetColour(15);
-  state.drive_error = true;
 }
 
 void ClearDriveError(Console& console, ChooserState& state) {
   ClearHostName(console, state);
   console.MoveCursor(kRow, kDriveErrorColumn);
   console.PrintText(std::string(kDriveError.size(), ' '), LineEnd::No);
-  state.drive_error = false;
 }
 
 void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text) {
@@ -76,8 +86,6 @@ void ShowCapacityNote(Console& console, ChooserState& state, std::string_view te
   console.PrintText(std::string(text), LineEnd::No);
   console.SetColour(15);
   state.capacity_note = true;
-  // Every note is wider than "Drive Error" and covers it.
-  state.drive_error = false;
 }
 
 void ClearCapacityNote(Console& console, ChooserState& state) {
@@ -88,7 +96,7 @@ void ClearCapacityNote(Console& console, ChooserState& state) {
 
 void ShowHostNameOf(Program& program, ChooserState& state, const std::string& entry) {
   Console& console = program.console;
-  if (state.drive_error || state.capacity_note) return;
+  if (!HoldsOnlyTheHostName(console, state)) return;
   std::string text;
   // ".." and the drive entries are no names in the listing.
   if (!entry.empty() && entry != ".." && entry.front() != '[') {

@@ -163,8 +163,9 @@ TEST(InputBurst, ReportsAndStrayBytesAtTheMenuAreSilent) {
   EXPECT_EQ(session.Bells(), bells);
 }
 
-// The chooser takes no key from reports it did not ask for (motion, outside
-// the screen): Enter behind them still picks the file.
+// The chooser takes no key from reports it has no use for (motion, outside
+// the screen, a burst of sideways wheel turns): Esc behind them still ends
+// it, with no bell.
 TEST(InputBurst, ReportsInTheChooserTypeNothing) {
   TemporaryDrive drive;
   drive.Write("CATLOG.CFG", kFileBeforeTheBurst);
@@ -172,9 +173,37 @@ TEST(InputBurst, ReportsInTheChooserTypeNothing) {
   ASSERT_TRUE(PassTheTitleTo(session, "3")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText("CATLOG.CFG")) << session.ScreenDump();
   const int bells = session.Bells();
-  session.Type("\x1b[<35;5;5M\x1b[<0;120;40M\x1b[M@!!\x1b[I\x1b[200~\x1b[201~\x1b");
+  session.Type("\x1b[<35;5;5M\x1b[<0;120;40M\x1b[M@!!\x1b[I\x1b[200~\x1b[201~" +
+               RepeatedReport("\x1b[<66;10;10M", 200) + "\x1b");
   ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
   EXPECT_EQ(session.Bells(), bells);
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+}
+
+// The chooser's mouse reports are off at a stop and on again at the
+// continue, and off when the chooser ends.
+TEST(InputBurst, MouseReportsAreOffAtAStopAndAtTheEnd) {
+  const std::string on = "\x1b[?1000h\x1b[?1006h";
+  const std::string off = "\x1b[?1006l\x1b[?1000l";
+  TemporaryDrive drive;
+  drive.Write("CATLOG.CFG", kFileBeforeTheBurst);
+  PtySession session(drive.Options());
+  ASSERT_TRUE(PassTheTitleTo(session, "3")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("CATLOG.CFG")) << session.ScreenDump();
+  ASSERT_NE(session.Received().find(on), std::string::npos);
+  const std::size_t before = session.BytesReceived();
+  session.Signal(SIGTSTP);
+  ASSERT_TRUE(session.WaitFor([&] {
+    const std::size_t stopped = session.Received().find(off, before);
+    return stopped != std::string::npos &&
+           session.Received().find(on, stopped) != std::string::npos;
+  })) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("CATLOG.CFG")) << session.ScreenDump();
+  const std::size_t resumed = session.BytesReceived();
+  session.Type("\x1b");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  EXPECT_NE(session.Received().find(off, resumed), std::string::npos);
   session.Type("4");
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
 }
