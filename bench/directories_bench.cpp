@@ -52,12 +52,24 @@ std::string ConfigBytes(int entries) {
 }
 
 // The aliases of a sorted directory of worst-case names, alone.
-void BM_ShortNamesOf(benchmark::State& run) {
-  std::vector<std::string> names;
-  for (int i = 0; i < run.range(0); ++i) names.push_back(WorstCaseName(i));
-  for (auto _ : run) benchmark::DoNotOptimize(dos::ShortNamesOf(names));
+void BM_GiveShortNames(benchmark::State& run) {
+  const std::size_t count = static_cast<std::size_t>(run.range(0));
+  std::string bytes;
+  std::vector<std::uint32_t> offsets;
+  std::vector<std::uint32_t> order;
+  for (std::size_t i = 0; i < count; ++i) {
+    order.push_back(static_cast<std::uint32_t>(i));
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += WorstCaseName(static_cast<int>(i));
+  }
+  offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+  std::vector<dos::ListedEntry> entries(count);
+  for (auto _ : run) {
+    dos::GiveShortNames({bytes.data(), offsets.data(), count}, order, entries);
+    benchmark::DoNotOptimize(entries.data());
+  }
 }
-BENCHMARK(BM_ShortNamesOf)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GiveShortNames)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // C:\ holds BIG with `names` names (and CATLOG.CFG, KELVOR.DAT); files are
 // made on the host directly, as another program would.

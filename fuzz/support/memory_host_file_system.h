@@ -42,6 +42,10 @@ class MemoryHostFileSystem final : public dos::HostFileSystem {
   int Remove(const std::string& path) override;
   int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
   int RealPath(const std::string& path, std::string& resolved) override;
+  int OpenDirectory(const std::string& path) override;
+  int StatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
+  int LinkStatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
+  int CanWriteAt(int directory, const std::string& name) override;
 
  private:
   struct Node {

@@ -111,6 +111,30 @@ int FaultyHostFileSystem::ListDirectory(const std::string& path, std::vector<std
   return inner_.ListDirectory(path, names);
 }
 
+int FaultyHostFileSystem::OpenDirectory(const std::string& path) {
+  if (const int error = Check(HostCall::OpenDirectory, path)) return -error;
+  const int fd = inner_.OpenDirectory(path);
+  if (fd >= 0) open_paths_[fd] = path;
+  return fd;
+}
+
+int FaultyHostFileSystem::StatusAt(int directory, const std::string& name,
+                                   dos::HostStatus& status) {
+  if (const int error = Check(HostCall::Status, PathOf(directory) + "/" + name)) return -error;
+  return inner_.StatusAt(directory, name, status);
+}
+
+int FaultyHostFileSystem::LinkStatusAt(int directory, const std::string& name,
+                                       dos::HostStatus& status) {
+  if (const int error = Check(HostCall::LinkStatus, PathOf(directory) + "/" + name)) return -error;
+  return inner_.LinkStatusAt(directory, name, status);
+}
+
+int FaultyHostFileSystem::CanWriteAt(int directory, const std::string& name) {
+  if (const int error = Check(HostCall::CanWrite, PathOf(directory) + "/" + name)) return -error;
+  return inner_.CanWriteAt(directory, name);
+}
+
 int FaultyHostFileSystem::RealPath(const std::string& path, std::string& resolved) {
   if (const int error = Check(HostCall::RealPath, path)) return -error;
   return inner_.RealPath(path, resolved);

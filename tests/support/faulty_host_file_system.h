@@ -32,6 +32,7 @@ enum class HostCall {
   OpenUnnamed,
   LinkUnnamed,
   SyncDirectory,
+  OpenDirectory,
 };
 
 class FaultyHostFileSystem : public dos::HostFileSystem {
@@ -71,6 +72,11 @@ class FaultyHostFileSystem : public dos::HostFileSystem {
   int OpenUnnamed(const std::string& directory, std::uint32_t mode) override;
   int LinkUnnamed(int fd, const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
+  int OpenDirectory(const std::string& path) override;
+  // Failed as the calls on the whole path would be.
+  int StatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
+  int LinkStatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
+  int CanWriteAt(int directory, const std::string& name) override;
   int ProcessId() override { return inner_.ProcessId(); }
   std::uint32_t UserId() override { return inner_.UserId(); }
   bool ProcessRunning(int process_id) override { return inner_.ProcessRunning(process_id); }

@@ -166,10 +166,7 @@ class PosixFileSystem : public HostFileSystem {
     ::close(fd);
     return result;
   }
-  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                         std::vector<HostListedKind>& kinds) override {
-    names.clear();
-    kinds.clear();
+  int ListDirectoryKinds(const std::string& path, const TakeListed& take) override {
     std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), &::closedir);
     if (!directory) return -errno;
     errno = 0;
@@ -180,8 +177,7 @@ class PosixFileSystem : public HostFileSystem {
         errno = 0;
         continue;
       }
-      names.emplace_back(name);
-      kinds.push_back(KindOf(entry->d_type));
+      take(name, KindOf(entry->d_type));
       errno = 0;
     }
     return errno != 0 ? -errno : 0;
@@ -205,6 +201,24 @@ class PosixFileSystem : public HostFileSystem {
     stamp.changed = Nanoseconds(host.st_ctim);
     stamp.now = Nanoseconds(now);
     return 0;
+  }
+  int OpenDirectory(const std::string& path) override {
+    return Result(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  }
+  int StatusAt(int directory, const std::string& name, HostStatus& status) override {
+    struct stat host {};
+    if (::fstatat(directory, name.c_str(), &host, 0) < 0) return -errno;
+    Fill(host, status);
+    return 0;
+  }
+  int LinkStatusAt(int directory, const std::string& name, HostStatus& status) override {
+    struct stat host {};
+    if (::fstatat(directory, name.c_str(), &host, AT_SYMLINK_NOFOLLOW) < 0) return -errno;
+    Fill(host, status);
+    return 0;
+  }
+  int CanWriteAt(int directory, const std::string& name) override {
+    return Result(::faccessat(directory, name.c_str(), W_OK, 0));
   }
 
  private:
@@ -255,12 +269,11 @@ bool HostFileSystem::ProcessRunning(int process_id) {
   return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
 }
 
-int HostFileSystem::ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                                       std::vector<HostListedKind>& kinds) {
-  kinds.clear();
+int HostFileSystem::ListDirectoryKinds(const std::string& path, const TakeListed& take) {
+  std::vector<std::string> names;
   const int result = ListDirectory(path, names);
   if (result < 0) return result;
-  kinds.assign(names.size(), HostListedKind::Unknown);
+  for (const std::string& name : names) take(name, HostListedKind::Unknown);
   return 0;
 }
 
