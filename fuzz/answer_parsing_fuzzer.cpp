@@ -10,7 +10,7 @@
 
 #include "console/answer_parsing.h"
 #include "console/number_text.h"
-#include "console/text_file_reading.h"
+#include "files/text_file_reading.h"
 #include "support/fuzz_machine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "conference/config_rewrite.h"
-#include "console/text_file_reading.h"
+#include "files/text_file_reading.h"
 #include "support/fuzz_machine.h"
 
 namespace {

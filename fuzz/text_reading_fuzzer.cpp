@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text_file_reading.h"
+#include "files/text_file_reading.h"
 #include "support/fuzz_machine.h"
 
 namespace kelvor::fuzz {

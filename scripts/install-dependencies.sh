@@ -7,8 +7,8 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(clang libclang-rt-14-dev libgtest-dev libvterm-dev libbenchmark-dev groff-base dpkg-dev
-             file locales)
+  packages+=(clang libclang-rt-dev clang-format libgtest-dev libvterm-dev libbenchmark-dev
+             groff-base dpkg-dev file locales lintian)
 fi
 
 missing=()
@@ -27,6 +27,9 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}" >&2
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-  "${missing[@]}" >/dev/null
+# Another apt (an unattended upgrade on a fresh machine) may hold the lock:
+# wait for it rather than fail.
+lock=(-o DPkg::Lock::Timeout=120)
+"${sudo[@]}" apt-get "${lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq \
+  --no-install-recommends "${missing[@]}" >/dev/null

@@ -3,9 +3,10 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/drive_settings.h"
 #include "platform/dos/interrupt_services.h"
+#include "platform/error_output.h"
 #include "platform/process.h"
+#include "platform/startup.h"
 #include "platform/terminal/curses_terminal.h"
 #include "shell/command_line.h"
 #include "shell/run_program.h"
@@ -24,7 +25,7 @@ std::optional<int> AnswerBeforeTerminal(const kelvor::CommandLine& command) {
       std::cout << "kelvor " KELVOR_VERSION "\n";
       return 0;
     case CommandLineRequest::Refused:
-      std::cerr << "kelvor: " << command.problem << '\n';
+      kelvor::WriteStderrLine("kelvor: " + command.problem);
       return 2;
     case CommandLineRequest::Run:
       break;
@@ -38,11 +39,12 @@ int main(int argc, char** argv) {
   using namespace kelvor;
   const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> status = AnswerBeforeTerminal(command)) return *status;
-  const dos::DriveSettings drives = dos::DriveSettingsAtStart();  // warns before the screen opens
+  const dos::DriveSettings drives =
+      startup::DriveSettingsAtStart();  // warns before the screen opens
   std::string problem;
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal(problem);
   if (!terminal) {
-    std::cerr << "kelvor: " << problem << '\n';
+    WriteStderrLine("kelvor: " + problem);
     return 1;
   }
   dos::Dos dos(dos::RealHostFileSystem(), drives, dos::HostWorkingDirectory());
@@ -53,8 +55,8 @@ int main(int argc, char** argv) {
 
   const ProgramOutcome outcome = RunProgram(program, command.text);
   terminal->Restore();
-  if (!outcome.report_line.empty()) std::cerr << outcome.report_line << '\n';
-  if (!outcome.cause_line.empty()) std::cerr << outcome.cause_line << '\n';
+  if (!outcome.report_line.empty()) WriteStderrLine(outcome.report_line);
+  if (!outcome.cause_line.empty()) WriteStderrLine(outcome.cause_line);
   if (outcome.signal != 0) EndBySignal(outcome.signal);
   return outcome.exit_status;
 }

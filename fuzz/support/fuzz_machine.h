@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_files.h"
+#include "files/text_files.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/terminal/memory_terminal.h"

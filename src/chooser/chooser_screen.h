@@ -34,7 +34,7 @@ void ShowCapacityNote(Console& console, ChooserState& state, std::string_view te
 void ClearCapacityNote(Console& console, ChooserState& state);
 inline constexpr std::string_view kScanCutNote = "Only the first 401 entries are listed";
 inline constexpr std::string_view kDirectoryCutNote =
-    "Only the first 101 directory entries are listed";
+    "Only the first 401 directory entries are listed";
 
 // The bars, in their colours; removing them writes the cells in 15 on 0.
 void ShowFileBar(Console& console, const ChooserState& state);

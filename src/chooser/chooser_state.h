@@ -14,7 +14,8 @@ enum ChooserStatus : short { Rescan = 0, Chosen = 1, Cancelled = 2, SwitchList =
 inline constexpr int kFileNameSlots = 401;
 inline constexpr int kGridColumns = 35;
 inline constexpr int kGridRows = 12;
-inline constexpr int kDirectoryListSlots = 101;
+// As many as the scan: ".." and the drive entries take slots too.
+inline constexpr int kDirectoryListSlots = kScanSlots;
 inline constexpr int kDisplayColumns = 3;
 inline constexpr int kDisplayLines = 12;
 

@@ -6,18 +6,19 @@
 
 #include "chooser/chooser_state.h"
 #include "console/console.h"
+#include "platform/keyboard.h"
 #include "program/program.h"
 
 namespace kelvor {
 
-// Key codes of the extended keys the chooser acts on.
+// Key codes the chooser acts on: an extended key is minus its scan code.
 namespace key_code {
-inline constexpr short kHome = -71;
-inline constexpr short kUp = -72;
-inline constexpr short kLeft = -75;
-inline constexpr short kRight = -77;
-inline constexpr short kEnd = -79;
-inline constexpr short kDown = -80;
+inline constexpr short kHome = -scan::kHome;
+inline constexpr short kUp = -scan::kUp;
+inline constexpr short kLeft = -scan::kLeft;
+inline constexpr short kRight = -scan::kRight;
+inline constexpr short kEnd = -scan::kEnd;
+inline constexpr short kDown = -scan::kDown;
 inline constexpr short kTab = 9;
 inline constexpr short kEnter = 13;
 inline constexpr short kEsc = 27;

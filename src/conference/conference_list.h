@@ -2,7 +2,7 @@
 // file (name, item 30, directory list file), rebuilt at every add-paths run.
 #pragma once
 
-#include "console/text_files.h"
+#include "files/text_files.h"
 
 namespace kelvor {
 

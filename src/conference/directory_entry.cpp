@@ -15,6 +15,12 @@ DirListRecord ReadRecord(TextFiles& files) {
   return record;
 }
 
+// A field holding a line end or a NUL byte would break the configuration's
+// two-line entries: every later read of the file would be out of step.
+bool BreaksALine(std::string_view field) {
+  return field.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
 void DrawHeader(Console& console, std::string_view conference_name,
                 std::string_view dir_list_file) {
   console.SetColour(15);
@@ -75,6 +81,10 @@ void AddDirectories(Program& program, std::string_view conference_name,
     for (int skipped = 1; skipped < number; ++skipped)
       files.ReadChars(kListFileNumber, kDirListRecordSize);
     const DirListRecord record = ReadRecord(files);
+    if (BreaksALine(record.Description) || BreaksALine(record.PathText)) {
+      console.Beep();
+      continue;
+    }
     if (!AddPathEntry(program, " " + record.Description, record.PathText)) console.Beep();
   }
 

@@ -27,7 +27,8 @@ struct DirListRecord {
 // Runs with the text window at rows 2-24; returns with that window set and
 // cleared. Each pick is added to the configuration file at once, with its
 // count (AddPathEntry); a pick that would take the count past what it can
-// hold beeps instead.
+// hold, or a record whose description or path holds CR, LF or NUL, beeps
+// instead and adds nothing.
 void AddDirectories(Program& program, std::string_view conference_name,
                     std::string_view dir_list_file);
 

@@ -34,7 +34,7 @@ inline constexpr int kPathNotFound = 76;
 std::string_view ErrorMessage(int number);
 
 // What a failing file operation was doing, and to which file: the second
-// line of the report on stderr (console/error_hints.h).
+// line of the report on stderr (files/error_hints.h).
 enum class FileOperation {
   None,  // not a file operation (a console argument, a number read)
   OpenForReading,

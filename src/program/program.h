@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/error.h"
-#include "console/text_files.h"
+#include "files/text_files.h"
 #include "platform/dos/interrupt.h"
 
 namespace kelvor {

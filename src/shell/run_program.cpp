@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/error_hints.h"
+#include "files/error_hints.h"
 #include "platform/interruption.h"
 #include "shell/cnames_location.h"
 #include "shell/screens.h"

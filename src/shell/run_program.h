@@ -20,7 +20,7 @@ struct ProgramOutcome {
   // terminal is given back; empty after a normal end.
   std::string report_line;
   // For an error of a file operation: the file, the operation and a hint
-  // (console/error_hints.h), to follow the report line on stderr.
+  // (files/error_hints.h), to follow the report line on stderr.
   std::string cause_line;
   // A signal that ended the program, or 0.
   int signal = 0;

@@ -176,7 +176,7 @@ TEST_F(ChooserTest, ThousandsOfFilesShowTheFirstThatFitInScanOrder) {
   EXPECT_EQ(FileBar(), (GridPosition{0, 4}));
 }
 
-TEST_F(ChooserTest, ThousandsOfSubdirectoriesFillTheListAndNoMore) {
+TEST_F(ChooserTest, HundredsOfSubdirectoriesAreAllListedWithTheDrives) {
   for (int i = 0; i < 150; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "D%03d", i);
@@ -188,7 +188,7 @@ TEST_F(ChooserTest, ThousandsOfSubdirectoriesFillTheListAndNoMore) {
     MakeFile(name);
   }
   // The scan takes 150 directories, then files up to 401 entries; the list
-  // holds the three drives and the first 98 directories.
+  // holds every directory and the three drives.
   Keys("<E>");
   RunUntilWaiting();
   EXPECT_EQ(FirstOf(GridColumn(0)), "F1241.CFG");
@@ -196,12 +196,13 @@ TEST_F(ChooserTest, ThousandsOfSubdirectoriesFillTheListAndNoMore) {
   Keys("\t<E>");
   RunUntilWaiting();
   EXPECT_EQ(DirectoryLines(), Lines{"[-C-]"});
+  EXPECT_EQ(DirectoryThumbRow(), 21);
   Keys("\t<EU>");
   RunUntilWaiting();
   EXPECT_EQ(DirectoryLines(), (Lines{"[-B-]", "[-C-]"}));
   Keys("\t<EUUUU>");
   RunUntilWaiting();
-  EXPECT_EQ(FirstOf(DirectoryLines()), "D096");
+  EXPECT_EQ(FirstOf(DirectoryLines()), "D148");
   EXPECT_EQ(Trimmed(25, 1, 80), "Only the first 401 entries are listed");
 }
 
@@ -211,11 +212,11 @@ TEST_F(ChooserTest, CapacityNotesSayWhatWasLeftOutAndGoWithAWholeListing) {
     int files;
     const char* note;
   };
-  // Below the root the list holds "..", three drives and 97 subdirectories.
+  // Below the root the list holds "..", three drives and 397 subdirectories.
   const Case cases[] = {{0, 401, ""},
                         {0, 402, "Only the first 401 entries are listed"},
-                        {97, 0, ""},
-                        {98, 0, "Only the first 101 directory entries are listed"}};
+                        {397, 0, ""},
+                        {398, 0, "Only the first 401 directory entries are listed"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.directories) + " directories, " + std::to_string(c.files) +
                  " files");

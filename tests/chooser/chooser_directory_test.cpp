@@ -3,6 +3,10 @@
 // directory put back afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "chooser_fixture.h"
 #include "platform/keyboard.h"
 #include "support/case_names.h"
@@ -218,6 +222,47 @@ TEST_F(ChooserTest, DirectoryThumbRoundsHalvesToEven) {
   RunUntilWaiting();
   EXPECT_EQ(DirectoryLines(), (Lines{"[-B-]", "[-C-]"}));
   EXPECT_EQ(DirectoryThumbRow(), 14);
+}
+
+TEST_F(ChooserTest, TheDirectoryListScrollsAndEndsAtAnyLength) {
+  // Below the root with no files: "..", the subdirectories, three drives.
+  for (const int subdirectories : {8, 9, 97, 150, 397}) {
+    const int entries = subdirectories + 4;
+    const int last = entries - 1;
+    SCOPED_TRACE(std::to_string(entries) + " entries");
+    auto entry = [&](int index) {
+      if (index == 0) return std::string("..");
+      if (index <= subdirectories) return "D" + std::to_string(1000 + index - 1);
+      return std::string("[-") + static_cast<char>('A' + index - subdirectories - 1) + "-]";
+    };
+    const std::string area = "AREA" + std::to_string(subdirectories);
+    MakeDirectory(area);
+    for (int i = 0; i < subdirectories; ++i) MakeDirectory(area + "/D" + std::to_string(1000 + i));
+    StartIn(area);
+    // One key a wait: more than the keyboard buffer holds.
+    machine.terminal.SetKeysPerWait(1);
+
+    Press(scan::kDown, entries + 2);
+    RunUntilWaiting();
+    const int top = std::max(entries - 12, 0);
+    EXPECT_EQ(DirectoryBar(), std::min(last, 11));
+    EXPECT_EQ(FirstOf(DirectoryLines()), entry(top));
+    EXPECT_EQ(DirectoryThumbRow(),
+              static_cast<int>(std::nearbyint(static_cast<double>(top) / last * 13 + 8)));
+    Press(scan::kEnd);
+    RunUntilWaiting();
+    EXPECT_EQ(DirectoryLines(), Lines{entry(last)});
+    EXPECT_EQ(DirectoryThumbRow(), 21);
+    Keys("<EU>");
+    RunUntilWaiting();
+    EXPECT_EQ(FirstOf(DirectoryLines()), entry(last - 1));
+    Keys("<EH>");
+    RunUntilWaiting();
+    EXPECT_EQ(FirstOf(DirectoryLines()), "..");
+    EXPECT_EQ(DirectoryBar(), 0);
+    EXPECT_EQ(DirectoryThumbRow(), 8);
+    EXPECT_EQ(Trimmed(25, 1, 80), "");
+  }
 }
 
 TEST_F(ChooserTest, UpAtTheTopStays) {

@@ -218,11 +218,13 @@ TEST_F(DirectoryStep, EmptyListFileNameFails) {
 }
 
 TEST_F(DirectoryStep, BinaryGarbageIsListedAsRecords) {
-  // Every byte but Ctrl-Z, line ends and NUL bytes included.
+  // Every byte but Ctrl-Z, CR, LF and NUL, which the written fields may not
+  // hold.
   std::string garbage;
   for (int i = 0; i < 96 * 4; ++i) {
     const int byte = (i * 37 + 11) % 256;
-    garbage.push_back(static_cast<char>(byte == 0x1A ? 0 : byte));
+    const bool refused = byte == 0x1A || byte == '\r' || byte == '\n' || byte == 0;
+    garbage.push_back(static_cast<char>(refused ? 0x7F : byte));
   }
   WriteList(garbage);
   // Line 21 counts the pick.
@@ -230,6 +232,44 @@ TEST_F(DirectoryStep, BinaryGarbageIsListedAsRecords) {
   EXPECT_EQ(RunStep("4\r0\r"), 0);
   EXPECT_EQ(board.machine.ReadFile("CATLOG.CFG"), before + " " + garbage.substr(3 * 96 + 60, 35) +
                                                       "\r\n" + garbage.substr(3 * 96, 30) + "\r\n");
+}
+
+// A CR, LF or NUL in a written field would split the entry into more lines
+// than two: the record beeps as an unmatched number does, and the file stays
+// byte for byte. The same bytes in the skipped fields do no harm.
+TEST_F(DirectoryStep, RecordThatWouldBreakALineBeepsAndAddsNothing) {
+  struct Case {
+    std::string path;
+    std::string description;
+    std::string ignored = "ignored";
+    char ignored_byte = 'x';
+    bool refused = true;
+  };
+  const std::string nul(1, '\0');
+  const std::vector<Case> cases = {
+      {"C:\\FILES\rX", "Files"},
+      {"C:\\FILES\nX", "Files"},
+      {"C:\\FILES" + nul + "X", "Files"},
+      {"C:\\FILES", "Two\r\nlines"},
+      {"C:\\FILES", "Line\nfeed"},
+      {"C:\\FILES", "Nul" + nul + "inside"},
+      {"\r", "\n"},
+      {"C:\\FILES", "Files", "skipped\r\n" + nul, '\n', false},
+  };
+  for (const Case& c : cases) {
+    StepMachine step;
+    const std::string record = DirListRecordBytes(c.path, c.description, c.ignored, c.ignored_byte);
+    step.WriteList(DirListOf(1) + record);
+    // The record, then a sound one: the step goes on as it was.
+    EXPECT_EQ(step.RunStep("2\r1\r0\r"), 0) << c.path << c.description;
+    EXPECT_EQ(step.board.Bells(), c.refused ? 1 : 0) << c.path << c.description;
+    std::vector<std::string> expected = ConfigLines(c.refused ? "2" : "3", 1);
+    if (!c.refused)
+      expected.insert(expected.end(), {" " + record.substr(60, 35), record.substr(0, 30)});
+    const auto sound = Entry(1);
+    expected.insert(expected.end(), sound.begin(), sound.end());
+    EXPECT_EQ(step.board.machine.ReadFile("CATLOG.CFG"), CrLf(expected)) << c.path << c.description;
+  }
 }
 
 }  // namespace

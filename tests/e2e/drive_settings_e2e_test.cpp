@@ -18,17 +18,20 @@ class DriveWarnings : public ShellTest {
   }
 };
 
+// The key that ends the pause is dropped: the next key passes the title and
+// the one after it is the menu's. Without the pause, "x" would pass the title
+// and "1" would open the editor, where "4" is only typed.
 TEST_F(DriveWarnings, StayOnTheTerminalUntilAKey) {
   PtySession& session = Start(BadDrives());
   ASSERT_TRUE(session.WaitForText(kMissingDrive)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText(kHiddenDrive)) << session.ScreenDump();
-  session.Type("x");  // taken by the pause, not by the title screen
+  session.Type("x");
   ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
-  session.Type(" ");
+  session.Type("1");
   ASSERT_TRUE(session.WaitFor([&] { return session.RowText(15).find("Enter Selection: ") == 22; }))
       << session.ScreenDump();
   session.Type("4");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
 }
 
 TEST_F(DriveWarnings, GoToAStderrPipeWithoutAPause) {

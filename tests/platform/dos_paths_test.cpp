@@ -270,25 +270,6 @@ TEST_F(DosPaths, DriveMap) {
   EXPECT_EQ(Dos(RealHostFileSystem(), few, machine.root.string()).LastDriveCount(), 27);
 }
 
-TEST_F(DosPaths, DriveSettingsFromTheEnvironment) {
-  ::setenv("KELVOR_DRIVE_E", other.c_str(), 1);
-  const char* old_c = std::getenv("KELVOR_DRIVE_C");
-  const std::string saved_c = old_c ? old_c : "";
-  ::unsetenv("KELVOR_DRIVE_C");
-  DriveSettings settings = DriveSettingsFromEnvironment();
-  EXPECT_EQ(settings.mounts['C'], "/");
-  EXPECT_EQ(settings.mounts['E'], other.string());
-  ::setenv("KELVOR_DRIVE_C", machine.root.c_str(), 1);
-  settings = DriveSettingsFromEnvironment();
-  EXPECT_EQ(settings.mounts['C'], machine.root.string());
-  ::unsetenv("KELVOR_DRIVE_E");
-  if (old_c) {
-    ::setenv("KELVOR_DRIVE_C", saved_c.c_str(), 1);
-  } else {
-    ::unsetenv("KELVOR_DRIVE_C");
-  }
-}
-
 // The kept listings: a path costs its depth once its directories are known,
 // and a change to a directory, the program's own or another's, shows at once.
 class DosListings : public ::testing::Test {

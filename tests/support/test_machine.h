@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_files.h"
+#include "files/text_files.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/interrupt.h"
 #include "platform/terminal/memory_terminal.h"

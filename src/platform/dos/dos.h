@@ -27,10 +27,6 @@ struct DriveSettings {
   std::map<char, std::string> mounts;
 };
 
-// KELVOR_DRIVE_<LETTER>=<host directory> for every letter set; C: is the host
-// root "/" when KELVOR_DRIVE_C is not set.
-DriveSettings DriveSettingsFromEnvironment();
-
 // The process's working directory on the host ("/" if it cannot be read).
 std::string HostWorkingDirectory();
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <functional>
 
-#include "console/error_hints.h"
+#include "files/error_hints.h"
 #include "support/case_names.h"
 #include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"
@@ -108,6 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                   error::kBadFileName,
                   "kelvor: A|B: not a valid file name (open for writing); a file name may not "
                   "hold \" * ? < > | or control characters"},
+        // A DOS name is spelt as host names are (code page 437 0x82 is é);
+        // control bytes are left to the stderr writer.
+        CauseCase{"bad name in code page 437", nullptr,
+                  [](TextFiles& files) { files.OpenFile(1, "\x82\x1b|B", FileMode::ForOutput); },
+                  error::kBadFileName,
+                  "kelvor: \xc3\xa9\x1b|B: not a valid file name (open for writing); a file name "
+                  "may not hold \" * ? < > | or control characters"},
         CauseCase{"missing directory entered", nullptr,
                   [](TextFiles& files) { files.ChangeDirectory("NOWHERE"); }, error::kPathNotFound,
                   "kelvor: <C>/NOWHERE: a directory on the way does not exist (change directory); "

@@ -1,4 +1,4 @@
-#include "console/text_file_record.h"
+#include "files/text_file_record.h"
 
 #include <algorithm>
 

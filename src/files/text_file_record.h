@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_file_reading.h"
-#include "console/text_files.h"
+#include "files/text_file_reading.h"
+#include "files/text_files.h"
 #include "platform/dos/dos.h"
 
 namespace kelvor {

@@ -1,4 +1,4 @@
-#include "console/text_files.h"
+#include "files/text_files.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 
 #include "console/error.h"
 #include "console/number_text.h"
-#include "console/text_file_reading.h"
-#include "console/text_file_record.h"
+#include "files/text_file_reading.h"
+#include "files/text_file_record.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/short_names.h"
 #include "platform/interruption.h"

@@ -1,10 +1,11 @@
-// Drive settings at the start: the settings file's lines, the environment
-// over the file, every mount checked and a bad one named and left out, and a
-// gap in the letters that hides a drive.
-#include "platform/dos/drive_settings.h"
+// Drive settings at the start: the environment's variables, the settings
+// file and its lines, the environment over the file, every mount checked and
+// a bad one named and left out, and a gap in the letters that hides a drive.
+#include "platform/startup.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,8 +14,12 @@
 #include "support/case_names.h"
 #include "support/test_machine.h"
 
-namespace kelvor::dos {
+namespace kelvor::startup {
 namespace {
+
+using dos::Dos;
+using dos::DriveSettings;
+using dos::RealHostFileSystem;
 
 // In the cases, "@" stands for a scratch directory that holds the
 // directories bbs/ and home/lists/ and the file plain.txt; HOME is @/home.
@@ -65,17 +70,34 @@ const DriveCase kDriveCases[] = {
      {"kelvor: drive C: @/missing: no such directory; not mounted"}},
     {"lines of another form are named",
      {},
-     "C: @/bbs\nmount D /x\n1: @/bbs\nE:\n",
+     "C: @/bbs\nmount D /x\n1: @/bbs\nE:\nF: # nothing but a comment\n",
      {{'C', "@/bbs"}},
      {"kelvor: @/drives:2: not a drive setting such as \"C: /srv/bbs\"; ignored",
       "kelvor: @/drives:3: not a drive setting such as \"C: /srv/bbs\"; ignored",
-      "kelvor: @/drives:4: not a drive setting such as \"C: /srv/bbs\"; ignored"}},
+      "kelvor: @/drives:4: not a drive setting such as \"C: /srv/bbs\"; ignored",
+      "kelvor: @/drives:5: not a drive setting such as \"C: /srv/bbs\"; ignored"}},
+    {"a letter set twice is named and the later line wins",
+     {},
+     "C: @/bbs\nD: @/bbs\nc: @/home/lists\n",
+     {{'C', "@/home/lists"}, {'D', "@/bbs"}},
+     {"kelvor: @/drives:3: drive C: set again (first on line 1); this line wins"}},
+    {"a comment after a blank ends the value, a # inside a name does not",
+     {},
+     "C: @/bbs   # the board\nD: @/board#2\t# the second\n",
+     {{'C', "@/bbs"}, {'D', "@/board#2"}},
+     {}},
+    {"~user is not expanded",
+     {{'D', "~nobody/lists"}},
+     "",
+     {},
+     {"kelvor: drive D: ~nobody/lists: ~user is not expanded (only ~ and ~/ are); not mounted"}},
 };
 
 class DriveSettingsCheck : public ::testing::TestWithParam<DriveCase> {
  protected:
   DriveSettingsCheck() {
     std::filesystem::create_directories(root / "bbs");
+    std::filesystem::create_directories(root / "board#2");
     std::filesystem::create_directories(root / "home" / "lists");
     std::ofstream(root / "plain.txt") << "x";
   }
@@ -112,6 +134,48 @@ TEST_P(DriveSettingsCheck, KeepsGoodMountsAndNamesBadOnes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DriveSettingsCheck, ::testing::ValuesIn(kDriveCases),
                          LabelledCaseName());
+
+TEST(DriveSettingsFile, ThatIsMissingIsNoWarning) {
+  const std::filesystem::path root = MakeTemporaryDirectory();
+  std::vector<std::string> warnings;
+  EXPECT_EQ(ReadSettingsFile((root / "drives").string(), warnings), "");
+  EXPECT_TRUE(warnings.empty());
+  std::filesystem::remove_all(root);
+}
+
+TEST(DriveSettingsFile, IsReadWhole) {
+  const std::filesystem::path root = MakeTemporaryDirectory();
+  const std::string text = "C: /srv/bbs\n" + std::string(10000, '#') + "\nD: /srv/other\n";
+  std::ofstream(root / "drives", std::ios::binary) << text;
+  std::vector<std::string> warnings;
+  EXPECT_EQ(ReadSettingsFile((root / "drives").string(), warnings), text);
+  EXPECT_TRUE(warnings.empty());
+  std::filesystem::remove_all(root);
+}
+
+// A directory in the file's place cannot be read, even by root.
+TEST(DriveSettingsFile, ThatCannotBeReadIsNamedWithTheReason) {
+  const std::filesystem::path root = MakeTemporaryDirectory();
+  std::filesystem::create_directories(root / "drives");
+  std::vector<std::string> warnings;
+  EXPECT_EQ(ReadSettingsFile((root / "drives").string(), warnings), "");
+  EXPECT_EQ(warnings, std::vector<std::string>{"kelvor: " + (root / "drives").string() +
+                                               ": cannot be read (Is a directory); ignored"});
+  std::filesystem::remove_all(root);
+}
+
+TEST(DriveSettingsEnvironment, GivesEveryLetterSetAndNoOther) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    ASSERT_EQ(std::getenv((std::string("KELVOR_DRIVE_") + letter).c_str()), nullptr)
+        << "the test runs without drive settings of its own";
+  ::setenv("KELVOR_DRIVE_E", "/srv/e", 1);
+  ::setenv("KELVOR_DRIVE_Z", "/srv/z", 1);
+  ::setenv("KELVOR_DRIVE_D", "", 1);
+  const std::map<char, std::string> mounts = MountsInEnvironment();
+  for (const char* letter : {"D", "E", "Z"})
+    ::unsetenv((std::string("KELVOR_DRIVE_") + letter).c_str());
+  EXPECT_EQ(mounts, (std::map<char, std::string>{{'E', "/srv/e"}, {'Z', "/srv/z"}}));
+}
 
 struct GapCase {
   const char* label;
@@ -155,4 +219,4 @@ TEST(HiddenDrivesAtStart, WorkingDirectoryOutsideEveryDriveFillsTheGap) {
 INSTANTIATE_TEST_SUITE_P(Cases, HiddenDrives, ::testing::ValuesIn(kGapCases), LabelledCaseName());
 
 }  // namespace
-}  // namespace kelvor::dos
+}  // namespace kelvor::startup

@@ -1,7 +1,9 @@
-#include "console/error_hints.h"
+#include "files/error_hints.h"
 
 #include <array>
 #include <string_view>
+
+#include "platform/dos/host_names.h"
 
 namespace kelvor {
 namespace {
@@ -141,7 +143,8 @@ std::string ErrorCauseLine(const ProgramError& failure) {
   if (!cause.host_path.empty()) {
     line += cause.host_path;
   } else if (!cause.name.empty()) {
-    line += cause.name;
+    // Spelt as the host spells names, as the host path beside it is.
+    line += dos::HostFormOf(cause.name);
   } else {
     line += "(no name)";
   }

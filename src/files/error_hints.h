@@ -11,7 +11,8 @@ namespace kelvor {
 
 // "kelvor: /srv/bbs/lists/KELVOR.DAT: not found (open for reading); run
 // "kelvor INIT" in this directory first". Empty for an error that no file
-// operation raised.
+// operation raised. Spelt as host names are (a DOS name in UTF-8), raw:
+// WriteStderrLine (platform/error_output.h) makes it safe for the terminal.
 std::string ErrorCauseLine(const ProgramError& failure);
 
 }  // namespace kelvor

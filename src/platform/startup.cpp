@@ -1,5 +1,6 @@
-#include "platform/dos/drive_settings.h"
+#include "platform/startup.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -7,12 +8,15 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <cstring>
 
-namespace kelvor::dos {
+#include "platform/error_output.h"
+
+namespace kelvor::startup {
 namespace {
+
+using dos::DriveSettings;
+using dos::HostFileSystem;
 
 constexpr int kWarningPauseMilliseconds = 2000;
 
@@ -25,13 +29,12 @@ std::string Variable(const char* name) {
   return value != nullptr ? std::string(value) : std::string();
 }
 
-std::map<char, std::string> EnvironmentMounts() {
-  std::map<char, std::string> mounts;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const std::string value = Variable((std::string("KELVOR_DRIVE_") + letter).c_str());
-    if (!value.empty()) mounts[letter] = value;
+// The line up to its comment: a '#' at its start or after a blank.
+std::string_view WithoutComment(std::string_view line) {
+  for (std::size_t at = line.find('#'); at != std::string_view::npos; at = line.find('#', at + 1)) {
+    if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') return line.substr(0, at);
   }
-  return mounts;
+  return line;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -60,17 +63,8 @@ std::string SettingsFileName(const std::string& home) {
   return home + "/.config/kelvor/drives";
 }
 
-// The file's text; a file that is there and cannot be read is a warning.
-std::string SettingsFileText(const std::string& file_name, std::vector<std::string>& warnings) {
-  if (file_name.empty()) return std::string();
-  std::ifstream file(file_name, std::ios::binary);
-  if (!file) {
-    if (errno != ENOENT) warnings.push_back("kelvor: " + file_name + ": cannot be read; ignored");
-    return std::string();
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+std::string Unreadable(const std::string& file_name, int error) {
+  return "kelvor: " + file_name + ": cannot be read (" + std::strerror(error) + "); ignored";
 }
 
 // Waits for a key or the pause, whichever comes first, so that warnings are
@@ -95,23 +89,67 @@ void PauseAfterWarnings() {
 
 }  // namespace
 
+std::map<char, std::string> MountsInEnvironment() {
+  std::map<char, std::string> mounts;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string value = Variable((std::string("KELVOR_DRIVE_") + letter).c_str());
+    if (!value.empty()) mounts[letter] = value;
+  }
+  return mounts;
+}
+
+std::string ReadSettingsFile(const std::string& file_name, std::vector<std::string>& warnings) {
+  if (file_name.empty()) return std::string();
+  const int file = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) {
+    if (errno != ENOENT) warnings.push_back(Unreadable(file_name, errno));
+    return std::string();
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(file, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      warnings.push_back(Unreadable(file_name, errno));
+      text.clear();
+      break;
+    }
+  }
+  ::close(file);
+  return text;
+}
+
 std::map<char, std::string> ParseDriveSettingsFile(std::string_view text,
                                                    const std::string& file_name,
                                                    std::vector<std::string>& warnings) {
   std::map<char, std::string> mounts;
+  std::map<char, int> line_of_letter;
+  const auto warn = [&](int line_number, const std::string& what) {
+    warnings.push_back("kelvor: " + file_name + ":" + std::to_string(line_number) + ": " + what);
+  };
   int line_number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    const std::string_view line = Trimmed(text.substr(0, end));
+    const std::string_view line = Trimmed(WithoutComment(text.substr(0, end)));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++line_number;
-    if (line.empty() || line.front() == '#') continue;
-    if (const auto mount = MountLine(line)) {
-      mounts[mount->first] = mount->second;
-    } else {
-      warnings.push_back("kelvor: " + file_name + ":" + std::to_string(line_number) +
-                         ": not a drive setting such as \"C: /srv/bbs\"; ignored");
+    if (line.empty()) continue;
+    const auto mount = MountLine(line);
+    if (!mount) {
+      warn(line_number, "not a drive setting such as \"C: /srv/bbs\"; ignored");
+      continue;
     }
+    const auto [letter, directory] = *mount;
+    if (const auto earlier = line_of_letter.find(letter); earlier != line_of_letter.end()) {
+      warn(line_number, "drive " + DriveName(letter) + " set again (first on line " +
+                            std::to_string(earlier->second) + "); this line wins");
+    }
+    line_of_letter[letter] = line_number;
+    mounts[letter] = directory;
   }
   return mounts;
 }
@@ -123,14 +161,18 @@ std::string ExpandHome(const std::string& path, const std::string& home) {
 }
 
 std::optional<std::string> MountProblem(HostFileSystem& host, const std::string& directory) {
+  if (!directory.empty() && directory.front() == '~') {
+    if (directory.size() == 1 || directory[1] == '/') return "~ is not expanded without HOME";
+    return "~user is not expanded (only ~ and ~/ are)";
+  }
   if (directory.empty() || directory.front() != '/') return "not an absolute path";
-  HostStatus status;
+  dos::HostStatus status;
   if (const int result = host.Status(directory, status); result < 0) {
     if (result == -ENOENT || result == -ENOTDIR) return "no such directory";
     if (result == -EACCES) return "permission denied";
     return "cannot be reached";
   }
-  if (status.type != HostEntryType::Directory) return "not a directory";
+  if (status.type != dos::HostEntryType::Directory) return "not a directory";
   return std::nullopt;
 }
 
@@ -152,11 +194,11 @@ CheckedDrives CheckDriveSettings(HostFileSystem& host, const DriveSources& sourc
   return checked;
 }
 
-std::optional<std::string> HiddenDrivesWarning(const Dos& dos) {
+std::optional<std::string> HiddenDrivesWarning(const dos::Dos& dos) {
   int gap = 0;
-  while (gap < kDriveCount && dos.DriveValid(gap)) ++gap;
+  while (gap < dos::kDriveCount && dos.DriveValid(gap)) ++gap;
   std::string hidden;
-  for (int drive = gap + 1; drive < kDriveCount; ++drive) {
+  for (int drive = gap + 1; drive < dos::kDriveCount; ++drive) {
     if (!dos.DriveValid(drive)) continue;
     hidden += ' ';
     hidden += DriveName(static_cast<char>('A' + drive));
@@ -166,29 +208,23 @@ std::optional<std::string> HiddenDrivesWarning(const Dos& dos) {
          ", so the file chooser never offers" + hidden;
 }
 
-DriveSettings DriveSettingsFromEnvironment() {
-  DriveSettings settings{EnvironmentMounts()};
-  settings.mounts.emplace('C', "/");  // only when not set
-  return settings;
-}
-
 DriveSettings DriveSettingsAtStart() {
-  HostFileSystem& host = RealHostFileSystem();
+  HostFileSystem& host = dos::RealHostFileSystem();
   DriveSources sources;
-  sources.environment = EnvironmentMounts();
+  sources.environment = MountsInEnvironment();
   sources.home = Variable("HOME");
   std::vector<std::string> warnings;
   sources.file_name = SettingsFileName(sources.home);
-  sources.file_text = SettingsFileText(sources.file_name, warnings);
+  sources.file_text = ReadSettingsFile(sources.file_name, warnings);
 
   CheckedDrives checked = CheckDriveSettings(host, sources);
   warnings.insert(warnings.end(), checked.warnings.begin(), checked.warnings.end());
-  const Dos trial(host, checked.settings, HostWorkingDirectory());
+  const dos::Dos trial(host, checked.settings, dos::HostWorkingDirectory());
   if (const auto hidden = HiddenDrivesWarning(trial)) warnings.push_back(*hidden);
 
-  for (const std::string& warning : warnings) std::cerr << warning << '\n';
+  for (const std::string& warning : warnings) WriteStderrLine(warning);
   if (!warnings.empty()) PauseAfterWarnings();
   return checked.settings;
 }
 
-}  // namespace kelvor::dos
+}  // namespace kelvor::startup

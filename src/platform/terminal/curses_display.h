@@ -1,0 +1,67 @@
+// The display half of the curses terminal: frames of the visible page, the
+// size notice, the cursor, and the picture left behind at the end. Curses
+// only sets the terminal up; every byte of a frame is ours.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/terminal/frame_output.h"
+#include "platform/video.h"
+
+struct screen;  // curses' SCREEN
+
+namespace kelvor {
+
+// Writes all of `bytes` to the terminal, across interruptions.
+void WriteAll(std::string_view bytes);
+
+// Asks a terminal that is too small to become 80x25 and gives it a moment to
+// do so. Many terminals ignore the request; nothing else depends on it.
+void AskForTheScreenSize();
+
+class CursesDisplay {
+ public:
+  CursesDisplay(::screen* screen, bool utf8, bool linux_console)
+      : screen_(screen), linux_console_(linux_console), output_(utf8) {}
+
+  void Present(const Video& video);
+  // Whether the terminal is too small for the page (a notice is shown).
+  static bool TooSmall();
+  // Curses has taken a new size: everything is drawn anew.
+  void Resized();
+  // Takes a new size of the terminal without reading its input.
+  void FollowSize();
+  void Bell();
+  // Gives the screen back, leaving the last frame on it when
+  // `leave_screen` (and the terminal is wide enough for its rows).
+  void Restore(bool leave_screen);
+
+ private:
+  struct Frame {
+    Page cells;
+    bool cursor_visible = false;
+    int cursor_row = 0;
+    int cursor_column = 0;
+    CursorShape cursor_shape = CursorShape::Underline;
+  };
+
+  void Draw(bool whole);
+  void ShowSizeNotice();
+  void SetCursorVisible(std::string& out, bool visible);
+  std::string LastScreen();
+
+  ::screen* screen_;
+  bool linux_console_;
+  FrameOutput output_;
+  std::optional<Frame> frame_;     // the last frame presented
+  std::optional<Page> on_screen_;  // what the terminal shows of it (none: unknown)
+  bool notice_shown_ = false;
+  std::pair<int, int> notice_size_;  // rows and columns the notice was made for
+  int cursor_visibility_ = -1;       // as last sent
+  std::optional<CursorShape> shape_sent_;
+};
+
+}  // namespace kelvor
