@@ -1,8 +1,8 @@
 // The count rewrite at scale, beside a plain std::getline copy of the same
 // file: a 1,000,000-line configuration file copied line by line with a new
 // count (the part of the rewrite that grows with the file: a real rewrite
-// of so many entries is "Overflow", as a count holds 32,767), and the whole
-// rewrite of the largest file a count can describe. Counters: the write()
+// of so many entries is "Overflow", as a count holds 32,767), the whole
+// rewrite of the largest file a count can describe, and one pick. Counters: the write()
 // calls that reach the host and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
@@ -88,6 +88,52 @@ void BM_RewriteConfigFileOf32767Entries(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_RewriteConfigFileOf32767Entries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One pick on a file of 32,760 entries: the locked read, the replacement
+// written from memory, its sync and commit, beside a std::getline copy of
+// the same file. Run it with TMPDIR on tmpfs, where a sync costs nothing, to
+// see the copy itself; on a disk the sync is the larger part.
+constexpr int kPickEntries = 32'760;
+
+void BM_OnePickOn32760Entries(benchmark::State& run) {
+  TestMachine machine;
+  Program& program = machine.program();
+  const std::string title = " " + std::string(35, 'd');
+  const std::string path(30, 'p');
+  for (auto _ : run) {
+    run.PauseTiming();
+    WriteConfig(machine.HostPath("CATLOG.CFG"), 21 + 2 * kPickEntries);
+    run.ResumeTiming();
+    if (!AddPathEntry(program, title, path)) run.SkipWithError("the pick was refused");
+  }
+  run.counters["peak_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_OnePickOn32760Entries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GetlineCopyOf32760Entries(benchmark::State& run) {
+  TestMachine machine;
+  WriteConfig(machine.HostPath("CATLOG.CFG"), 21 + 2 * kPickEntries);
+  for (auto _ : run) {
+    std::ifstream in(machine.HostPath("CATLOG.CFG"), std::ios::binary);
+    std::ofstream out(machine.HostPath("COPY.CFG"), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) out << line << '\n';
+  }
+  run.counters["peak_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_GetlineCopyOf32760Entries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The count rewrite at the end of the picking, after a pick of this process
+// left the file: it trusts the count it wrote and reads nothing.
+void BM_RewriteAfterOwnPickOn32760Entries(benchmark::State& run) {
+  TestMachine machine;
+  Program& program = machine.program();
+  WriteConfig(machine.HostPath("CATLOG.CFG"), 21 + 2 * kPickEntries);
+  CountedFile counted;
+  AddPathEntry(program, " title", "path", counted);
+  for (auto _ : run) RewriteConfigFile(program, counted);
+}
+BENCHMARK(BM_RewriteAfterOwnPickOn32760Entries)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_GetlineCopyOf32767Entries(benchmark::State& run) {
   TestMachine machine;

@@ -1,32 +1,47 @@
-// The whole program in a pseudo-terminal: how many write() calls reach the
-// terminal for one page of the directory listing (18 records and "More?"),
-// for the title frame and for the menu, counted by the kernel
-// (/proc/<pid>/io, syscw), and the time from Enter to the finished page.
+// The whole program in a pseudo-terminal, against plain ncurses drawing the
+// same screens (bench/reference/ncurses_screens.cpp):
+// - the bytes of each screen: the title, the menu, the chooser opening, a
+//   move in the file grid and in the directory list, a full redraw (after a
+//   resize) and a page of the directory listing, each within 1.1 times the
+//   bytes ncurses sends;
+// - the write() calls for that page, counted by the kernel (/proc/<pid>/io,
+//   syscw): one;
+// - the time from the start to the size notice at 80x24, within twice the
+//   time to the title screen at 80x25.
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "e2e/support/board_text.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/temporary_drive.h"
+#include "support/screen_record.h"
 
 namespace {
 
 using kelvor::CrLf;
+using kelvor::bench::RecordedScreen;
+using kelvor::bench::RecordScreen;
 using kelvor::e2e::CnamesBlock;
 using kelvor::e2e::ListRecord;
 using kelvor::e2e::PtySession;
+using kelvor::e2e::RunOptions;
 using kelvor::e2e::TemporaryDrive;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr int kRuns = 15;
+constexpr int kTimedRuns = 15;
 constexpr int kRecords = 36;
+constexpr double kByteGoal = 1.1;
+constexpr double kNoticeGoal = 2.0;
+constexpr std::string_view kDown = "\x1bOB";
+constexpr std::string_view kUp = "\x1bOA";
 
 // write() calls the process has made so far, or -1.
 long long WriteCalls(pid_t pid) {
@@ -39,7 +54,8 @@ long long WriteCalls(pid_t pid) {
   return -1;
 }
 
-// C:\PCB with one conference whose directory list holds two pages.
+// C:\PCB with one conference whose directory list holds two pages; beside
+// CATLOG.CFG a few more files and directories for the chooser to move over.
 void MakeBoard(const TemporaryDrive& drive) {
   drive.Write("PCB/CNAMES", CnamesBlock("Conference 1", "C:\\PCB\\DIR1"));
   std::string list;
@@ -53,14 +69,9 @@ void MakeBoard(const TemporaryDrive& drive) {
   config.insert(config.end(), {"1", " Torvi Software Design", "VORNTAB"});
   drive.Write("CATLOG.CFG", CrLf(config));
   drive.Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
+  for (int i = 1; i <= 12; ++i) drive.Write("LIST" + std::to_string(i) + ".CFG", "");
+  for (const char* name : {"ARCHIVE/A", "UTILS/A", "WORK/A"}) drive.Write(name, "");
 }
-
-struct Run {
-  long long title_writes = -1;
-  long long menu_writes = -1;
-  long long page_writes = -1;
-  double page_ms = 0;
-};
 
 // Waits until the program has sent nothing for a moment: its frame is out.
 void Settle(PtySession& session) {
@@ -71,39 +82,115 @@ void Settle(PtySession& session) {
   }
 }
 
-bool OneRun(const TemporaryDrive& drive, Run& run) {
-  PtySession session(drive.Options());
-  const auto fail = [&](const char* what) {
-    std::fprintf(stderr, "%s:\n%s", what, session.ScreenDump().c_str());
-    return false;
+struct Step {
+  const char* name;  // empty: a step on the way, not measured
+  std::function<void(PtySession&)> act;
+  std::function<bool(PtySession&)> done;
+  bool redraw = false;
+};
+
+std::vector<Step> Steps() {
+  const auto type = [](std::string_view keys) {
+    return [keys](PtySession& session) { session.Type(keys); };
   };
-  if (!session.WaitForText("Torvi Software Design", 10s)) return fail("no title");
-  Settle(session);
-  // The process's first writes are the set-up of the screen and the frame.
-  run.title_writes = WriteCalls(session.Pid());
-  long long before = run.title_writes;
-  session.Type(" ");
-  if (!session.WaitForTextAt(15, 23, "Enter Selection: ")) return fail("no menu");
-  Settle(session);
-  run.menu_writes = WriteCalls(session.Pid()) - before;
-  session.Type("3");
-  if (!session.WaitForText("CATLOG.CFG")) return fail("no chooser");
-  session.Type("\r");
-  if (!session.WaitForTextAt(3, 1, "Choose Conference (or Y = more)? ")) return fail("no list");
-  session.Type("1");
-  if (!session.WaitForTextAt(3, 1, "Choose Conference (or Y = more)? 1")) return fail("no 1");
-  Settle(session);
-  before = WriteCalls(session.Pid());
-  const Clock::time_point start = Clock::now();
-  session.Type("\r");
-  if (!session.WaitForTextAt(23, 1, "More? ")) return fail("no page");
-  run.page_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  Settle(session);
-  run.page_writes = WriteCalls(session.Pid()) - before;
-  if (session.RowText(22).find(" 18 -> ") != 0) return fail("not 18 records");
+  const auto text = [](std::string wanted) {
+    return [wanted](PtySession& session) { return session.WaitForText(wanted, 10s); };
+  };
+  const auto changed = [](PtySession& session) {
+    const std::size_t before = session.BytesReceived();
+    return session.WaitFor([&] { return session.BytesReceived() > before; });
+  };
+  return {
+      {"title screen", [](PtySession&) {}, text("Torvi Software Design")},
+      {"menu", type(" "), text("Enter Selection: ")},
+      {"chooser opening", type("3"), text("LIST9.CFG")},
+      {"file-grid move", type(kDown), changed},
+      {"", type(kUp), changed},
+      {"", type("\t"), changed},
+      {"directory-list move", type(kDown), changed},
+      {"", type(kUp), changed},
+      {"", type("\t"), changed},
+      {"full redraw", [](PtySession& session) { session.Resize(26, 80); }, changed, true},
+      {"", type("\r"), text("Choose Conference (or Y = more)? ")},
+      {"", type("1"), text("Choose Conference (or Y = more)? 1")},
+      {"directory listing page", type("\r"), text("More? ")},
+  };
+}
+
+struct Measured {
+  std::vector<std::size_t> bytes;  // per step
+  std::vector<RecordedScreen> screens;
+  long long page_writes = -1;
+};
+
+bool RunKelvor(const TemporaryDrive& drive, Measured& measured) {
+  PtySession session(drive.Options());
+  for (const Step& step : Steps()) {
+    const std::size_t before = session.BytesReceived();
+    const long long writes_before = WriteCalls(session.Pid());
+    step.act(session);
+    if (!step.done(session)) {
+      std::fprintf(stderr, "kelvor: no %s:\n%s", step.name, session.ScreenDump().c_str());
+      return false;
+    }
+    Settle(session);
+    measured.bytes.push_back(session.BytesReceived() - before);
+    measured.screens.push_back(RecordScreen(session, step.redraw));
+    measured.page_writes = WriteCalls(session.Pid()) - writes_before;
+  }
   session.Signal(SIGTERM);
   session.WaitForExit();
   return true;
+}
+
+// Whether the first 25 rows show the recorded screen's characters.
+bool Shows(const PtySession& session, const RecordedScreen& screen) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const std::size_t at = static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 7);
+      const char32_t code = screen.bytes[at] | screen.bytes[at + 1] << 8 |
+                            screen.bytes[at + 2] << 16 |
+                            static_cast<char32_t>(screen.bytes[at + 3]) << 24;
+      if (session.CharAt(row, column) != code) return false;
+    }
+  }
+  return true;
+}
+
+bool RunReference(const TemporaryDrive& drive, const std::vector<RecordedScreen>& screens,
+                  std::vector<std::size_t>& bytes) {
+  const std::string file = drive.Path("screens.bin").string();
+  kelvor::bench::WriteScreens(file, screens);
+  RunOptions options = drive.Options({file});
+  options.program = NCURSES_SCREENS;
+  PtySession session(options);
+  for (std::size_t index = 0; index < screens.size(); ++index) {
+    const std::size_t before = session.BytesReceived();
+    if (index > 0) session.Type("x");
+    if (!session.WaitFor([&] { return Shows(session, screens[index]); }, 10s)) {
+      std::fprintf(stderr, "reference: screen %zu not shown:\n%s", index,
+                   session.ScreenDump().c_str());
+      return false;
+    }
+    Settle(session);
+    bytes.push_back(session.BytesReceived() - before);
+  }
+  session.Type("x");
+  session.WaitForExit();
+  return true;
+}
+
+// Milliseconds from the start until `text` shows, in a terminal of `rows`.
+double MillisecondsTo(const TemporaryDrive& drive, int rows, const char* text) {
+  RunOptions options = drive.Options();
+  options.rows = rows;
+  const Clock::time_point start = Clock::now();
+  PtySession session(options);
+  if (!session.WaitForText(text, 10s)) return 1e9;
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  session.Signal(SIGTERM);
+  session.WaitForExit();
+  return ms;
 }
 
 template <typename Value>
@@ -117,24 +204,34 @@ Value Median(std::vector<Value> values) {
 int main() {
   const TemporaryDrive drive;
   MakeBoard(drive);
-  std::vector<long long> title, menu, page;
-  std::vector<double> page_ms;
-  for (int index = 0; index < kRuns; ++index) {
-    Run run;
-    if (!OneRun(drive, run)) return 1;
-    title.push_back(run.title_writes);
-    menu.push_back(run.menu_writes);
-    page.push_back(run.page_writes);
-    page_ms.push_back(run.page_ms);
+  Measured kelvor;
+  std::vector<std::size_t> reference;
+  if (!RunKelvor(drive, kelvor) || !RunReference(drive, kelvor.screens, reference)) return 1;
+  bool met = true;
+  std::printf("bytes to the terminal, kelvor against ncurses [goal: %.1fx]:\n", kByteGoal);
+  const std::vector<Step> steps = Steps();
+  for (std::size_t index = 0; index < steps.size(); ++index) {
+    if (*steps[index].name == '\0') continue;
+    const double ratio =
+        static_cast<double>(kelvor.bytes[index]) / static_cast<double>(reference[index]);
+    met = met && ratio <= kByteGoal;
+    std::printf("  %-24s %6zu %6zu  %.2fx\n", steps[index].name, kelvor.bytes[index],
+                reference[index], ratio);
   }
-  const long long worst_page = *std::max_element(page.begin(), page.end());
-  std::printf("write() calls to the terminal, median of %d runs (worst):\n", kRuns);
-  std::printf("  start-up and title frame:        %lld (%lld)\n", Median(title),
-              *std::max_element(title.begin(), title.end()));
-  std::printf("  menu frame:                      %lld (%lld)\n", Median(menu),
-              *std::max_element(menu.begin(), menu.end()));
-  std::printf("  directory page, 18 records+More: %lld (%lld) [goal: 1]\n", Median(page),
-              worst_page);
-  std::printf("Enter to the finished directory page: median %.2f ms\n", Median(page_ms));
-  return worst_page == 1 ? 0 : 1;
+  std::printf("write() calls for the directory page: %lld [goal: 1]\n", kelvor.page_writes);
+  met = met && kelvor.page_writes == 1;
+
+  std::vector<double> notice, title;
+  for (int run = 0; run < kTimedRuns; ++run) {
+    notice.push_back(MillisecondsTo(drive, 24, "kelvor needs an 80x25 terminal"));
+    title.push_back(MillisecondsTo(drive, 25, "Torvi Software Design"));
+  }
+  const double notice_ms = Median(notice);
+  const double title_ms = Median(title);
+  std::printf(
+      "start to the size notice at 80x24: median %.2f ms; to the title at 80x25: %.2f ms"
+      " (%.2fx) [goal: %.1fx]\n",
+      notice_ms, title_ms, notice_ms / title_ms, kNoticeGoal);
+  met = met && notice_ms <= kNoticeGoal * title_ms;
+  return met ? 0 : 1;
 }

@@ -56,7 +56,7 @@ void CheckShortNames(dos::HostFileSystem& host, const std::string& directory) {
     const auto found = listing.Match(short_name);
     Check(found.has_value(), "a short name matches nothing");
     // Another entry may carry this name in another case; otherwise it is ours.
-    if (dos::Capitals(listing.Name(*found)) != short_name)
+    if (kelvor::InCapitals(listing.Name(*found)) != short_name)
       Check(*found == i, "a short name leads to another entry");
   }
 }

@@ -3,6 +3,7 @@
 // moves a clock on, so a directory's change time tells every change apart.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,10 @@ class MemoryHostFileSystem final : public dos::HostFileSystem {
   int StatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
   int LinkStatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
   int CanWriteAt(int directory, const std::string& name) override;
+  // One process alone: every lock is free, and no name can be held.
+  int TryLockExclusive(int) override { return 0; }
+  int HoldName(const std::string&) override { return -ENOSYS; }
+  int NameHolder(const std::string&) override { return -ENOSYS; }
 
  private:
   struct Node {

@@ -5,12 +5,38 @@
 #include "chooser/chooser_screen.h"
 #include "chooser/dos_services.h"
 #include "chooser/navigation.h"
+#include "chooser/status_line.h"
 
 namespace kelvor {
+
+namespace {
+
+// Whatever way the chooser is left, row 25 loses the host name: the screens
+// after it clear only rows 1 to 24.
+class LeavingTheChooser {
+ public:
+  LeavingTheChooser(Console& console, ChooserState& state) : console_(console), state_(state) {}
+  ~LeavingTheChooser() {
+    try {
+      ClearHostName(console_, state_);
+    } catch (...) {
+      // Nothing to clear is worth hiding why the chooser was left.
+    }
+  }
+  LeavingTheChooser(const LeavingTheChooser&) = delete;
+  LeavingTheChooser& operator=(const LeavingTheChooser&) = delete;
+
+ private:
+  Console& console_;
+  ChooserState& state_;
+};
+
+}  // namespace
 
 void ChooseConfigFile(Program& program, std::string& result, short& status) {
   // Several thousand texts: kept off the stack.
   auto state = std::make_unique<ChooserState>();
+  const LeavingTheChooser leaving(program.console, *state);
   SetUpChooserScreen(program.console);
   // A fresh state has the file grid in focus and the pattern *.*.
   state->target_path = CurrentPath(program.interrupts);

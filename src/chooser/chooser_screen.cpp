@@ -111,42 +111,6 @@ void DrawDirectoryList(Console& console, const ChooserState& state) {
   PrintAt(console, thumb, 75, std::string(1, kFullBlock), LineEnd::Yes);
 }
 
-void ShowDriveError(Console& console) {
-  console.Tone(1000, 3);
-  console.MoveCursor(25, 34);
-  console.SetColour(31, 0);
-  console.PrintText("Drive Error", LineEnd::No);
-  console.SetColour(15);
-}
-
-namespace {
-
-// Both notes are centred on row 25; blanking the longer clears either.
-constexpr std::size_t kNoteWidth = std::max(kScanCutNote.size(), kDirectoryCutNote.size());
-
-int NoteColumn(std::size_t width) {
-  return 41 - static_cast<int>(width / 2);
-}
-
-}  // namespace
-
-void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text) {
-  ClearCapacityNote(console, state);
-  console.SetColour(31, 0);
-  console.MoveCursor(25, NoteColumn(text.size()));
-  console.PrintText(std::string(text), LineEnd::No);
-  console.SetColour(15);
-  state.capacity_note = true;
-}
-
-void ClearCapacityNote(Console& console, ChooserState& state) {
-  if (!state.capacity_note) return;
-  console.SetColour(15, 0);
-  console.MoveCursor(25, NoteColumn(kNoteWidth));
-  console.PrintText(std::string(kNoteWidth, ' '), LineEnd::No);
-  state.capacity_note = false;
-}
-
 void ShowFileBar(Console& console, const ChooserState& state) {
   console.SetColour(10, 1);
   RecolourSpan(console, 6 + kGridColumnStep * state.column, kGridFirstRow + state.row, 18);

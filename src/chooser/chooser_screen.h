@@ -1,9 +1,8 @@
 // The chooser screen: its frames and titles, the file grid drawn off screen
 // and shown in one step, the directory list, the highlight bars, and the
-// refresh that lists a directory and draws both lists.
+// refresh that lists a directory and draws both lists. Row 25 has a unit of
+// its own (status_line.h).
 #pragma once
-
-#include <string_view>
 
 #include "chooser/chooser_state.h"
 #include "console/console.h"
@@ -24,17 +23,6 @@ void DrawDirectoryList(Console& console, const ChooserState& state);
 // Changes to the target path (under the error trap), lists the directory and
 // draws both lists.
 void RefreshListing(Program& program, ChooserState& state);
-
-// The tone and the blinking "Drive Error" on row 25.
-void ShowDriveError(Console& console);
-// A listing cut at a capacity says so on row 25, in the same blinking white,
-// until it is cleared (by a listing that is whole, by "Drive Error", or where
-// "Drive Error" is blanked).
-void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text);
-void ClearCapacityNote(Console& console, ChooserState& state);
-inline constexpr std::string_view kScanCutNote = "Only the first 401 entries are listed";
-inline constexpr std::string_view kDirectoryCutNote =
-    "Only the first 401 directory entries are listed";
 
 // The bars, in their colours; removing them writes the cells in 15 on 0.
 void ShowFileBar(Console& console, const ChooserState& state);

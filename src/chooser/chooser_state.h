@@ -52,8 +52,12 @@ struct ChooserState {
   std::string listing_directory;
   std::string pattern = "*.*";
   std::string listed_pattern;
-  // Row 25 says that the listing was cut at a capacity.
+  // What row 25 holds: "Drive Error", a note that the listing was cut at a
+  // capacity, the host name of the entry under the bar (and where it starts).
+  bool drive_error = false;
   bool capacity_note = false;
+  std::string host_name_text;
+  int host_name_column = 1;
 
   // The grid text of a cell; blank outside the grid.
   const std::string& GridText(int grid_column, int grid_row) const;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/dos/interrupt.h"
+
 namespace kelvor {
 
 // The 64-byte buffer of get current directory.
@@ -17,5 +19,12 @@ inline constexpr std::uint16_t kPatternCapacity = 256;
 
 // The scan's disk transfer area.
 inline constexpr std::uint16_t kFindRecordOffset = 0x0400;
+
+// The zero-terminated name whose long path is asked for, and the buffer the
+// long path comes back in.
+inline constexpr std::uint16_t kShortPathOffset = 0x0500;
+inline constexpr std::uint16_t kShortPathCapacity = 256;
+inline constexpr std::uint16_t kLongPathOffset = 0x1000;
+static_assert(kLongPathOffset + dos::kLongPathBufferSize <= dos::kSegmentSize);
 
 }  // namespace kelvor

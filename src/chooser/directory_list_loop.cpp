@@ -4,6 +4,7 @@
 #include "chooser/chooser_screen.h"
 #include "chooser/dos_services.h"
 #include "chooser/navigation.h"
+#include "chooser/status_line.h"
 
 namespace kelvor {
 
@@ -72,11 +73,10 @@ bool EnterDrive(Program& program, ChooserState& state, char letter) {
   console.CopyPage(2, 1);
   if (program.ErrorFlag == -1) {
     ClearCapacityNote(console, state);
-    ShowDriveError(console);
+    ShowDriveError(console, state);
     return false;
   }
-  console.MoveCursor(25, 34);
-  console.PrintText(std::string(11, ' '), LineEnd::No);
+  ClearDriveError(console, state);
   ClearCapacityNote(console, state);
   state.target_path = root;
   SelectDrive(program.interrupts, root);
@@ -90,6 +90,7 @@ ChooserStatus DirectoryListLoop(Program& program, ChooserState& state) {
   state.row = state.directory_restore ? state.saved_directory_row : 0;
 
   while (true) {
+    ShowHostNameOf(program, state, state.DirectoryEntry(state.directory_top + state.row));
     ShowDirectoryBar(console, state);
     const short code = ReadKeyCode(console);
     HideDirectoryBar(console, state);

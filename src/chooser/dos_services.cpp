@@ -89,4 +89,26 @@ short CountDrives(dos::InterruptService& interrupts) {
   return static_cast<short>(std::max(limit, 0));
 }
 
+std::string LongPathName(dos::InterruptService& interrupts, std::string_view name) {
+  auto segment = interrupts.SegmentBytes();
+  auto source = segment.subspan(kShortPathOffset, kShortPathCapacity);
+  if (name.size() >= source.size()) return {};
+  std::copy(name.begin(), name.end(), source.begin());
+  source[name.size()] = 0;
+  auto buffer = segment.subspan(kLongPathOffset, dos::kLongPathBufferSize);
+  buffer[0] = 0;
+
+  dos::DosRegistersEx registers;
+  registers.ax = 0x7160;
+  registers.cx = 0x0002;  // subfunction 02h: get long path name
+  registers.si = kShortPathOffset;
+  registers.di = kLongPathOffset;
+  registers.ds = interrupts.DataSegment();
+  registers.es = interrupts.DataSegment();
+  interrupts.CallInterruptEx(kDosInterrupt, registers, registers);
+  if ((registers.flags & dos::kCarryFlag) != 0) return {};
+  const auto end = std::find(buffer.begin(), buffer.end(), std::uint8_t{0});
+  return std::string(buffer.begin(), end);
+}
+
 }  // namespace kelvor

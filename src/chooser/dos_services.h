@@ -28,5 +28,8 @@ void ChangeDriveAndDirectory(Program& program, std::string_view path);
 short ProbeDrive(dos::InterruptService& interrupts, std::string_view letter);
 // How many drive letters, counted from A, the chooser offers.
 short CountDrives(dos::InterruptService& interrupts);
+// The long path of a DOS name (C:\file areas.old\catlog-games.cfg): the host
+// name of every part, in code page 437. Empty when DOS cannot give it.
+std::string LongPathName(dos::InterruptService& interrupts, std::string_view name);
 
 }  // namespace kelvor

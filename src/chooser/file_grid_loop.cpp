@@ -2,6 +2,7 @@
 
 #include "chooser/chooser_screen.h"
 #include "chooser/navigation.h"
+#include "chooser/status_line.h"
 
 namespace kelvor {
 
@@ -143,6 +144,7 @@ ChooserStatus FileGridLoop(Program& program, ChooserState& state, std::string& r
     console.PrintText(std::string(13, ' '), LineEnd::Yes);
     console.MoveCursor(3, 19);
     console.PrintText(result, LineEnd::Yes);
+    ShowHostNameOf(program, state, result);
     const short code = ReadKeyCode(console);
     HideFileBar(console, state);
 

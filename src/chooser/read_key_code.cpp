@@ -1,4 +1,5 @@
 #include "chooser/navigation.h"
+#include "platform/capitals.h"
 
 namespace kelvor {
 
@@ -17,7 +18,7 @@ bool IsTypeAheadKey(short code) {
 }
 
 char TypeAheadLetter(short code) {
-  return static_cast<char>(code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code);
+  return Capital(static_cast<char>(code));
 }
 
 }  // namespace kelvor

@@ -3,6 +3,7 @@
 #include "chooser/chooser_screen.h"
 #include "chooser/dos_services.h"
 #include "chooser/sort_names.h"
+#include "chooser/status_line.h"
 
 namespace kelvor {
 
@@ -80,7 +81,7 @@ void RefreshListing(Program& program, ChooserState& state) {
   if (!changed) {
     state.scan_count = 0;
     ClearCapacityNote(console, state);
-    ShowDriveError(console);
+    ShowDriveError(console, state);
   } else {
     short failed = 0;
     ScanDirectory(program.interrupts, state.scan, state.scan_count, state.listed_pattern, failed,

@@ -5,6 +5,7 @@
 #include "conference/conference_list.h"
 #include "conference/conference_picker.h"
 #include "conference/config_rewrite.h"
+#include "program/in_use_note.h"
 
 namespace kelvor {
 
@@ -13,8 +14,9 @@ void AddPaths(Program& program) {
   TextFiles& files = program.files;
   DisableMenuTraps(console);
   if (PickConfigFile(program) == PickOutcome::Cancelled) return;
+  InUseNote note(program);
 
-  PickerState state{program};
+  PickerState state{program, 0, 0, 0, {}};
   // Opened for appending and closed at once: a missing file is made, and one
   // that cannot be written is reported before any conference is listed.
   // Each pick then goes in through a replacement of its own.
@@ -34,7 +36,8 @@ void AddPaths(Program& program) {
 
   files.CloseFile(kReaderFileNumber);
   console.SetTextWindow(1, 24);
-  RewriteConfigFile(program);
+  RewriteConfigFile(program, state.counted);
+  note.Clear();
 }
 
 }  // namespace kelvor

@@ -85,7 +85,7 @@ bool LookupConference(PickerState& state, std::string_view answer) {
     record = ReadConferenceRecord(files);
   files.CloseFile(kReaderFileNumber);
 
-  AddDirectories(state.program, record.Name, record.DirListFile);
+  AddDirectories(state.program, record.Name, record.DirListFile, state.counted);
 
   files.OpenFile(kReaderFileNumber, kConferenceListFile, FileMode::ForInput);
   state.ShownNumber = 0;

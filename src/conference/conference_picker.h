@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "conference/config_rewrite.h"
 #include "program/program.h"
 
 namespace kelvor {
@@ -19,6 +20,8 @@ struct PickerState {
   int conference_count = 0;  // records in the conference list
   short ShownNumber = 0;
   short PageCount = 0;
+  // The configuration file as the last pick left it.
+  CountedFile counted;
 };
 
 // Shows the conference list page by page until the end-of-list prompt has

@@ -1,9 +1,11 @@
 #include "conference/config_rewrite.h"
 
 #include <optional>
+#include <vector>
 
 #include "conference/conference_files.h"
 #include "console/error.h"
+#include "files/text_file_reading.h"
 
 namespace kelvor {
 
@@ -23,29 +25,63 @@ bool SkipSettingLines(TextFiles& files) {
   return files.AtEndOfFile(kConfigFileNumber) == 0;
 }
 
-// The number of entries after line 21 when the file reads as 21 lines and
-// whole two-line entries after them; nothing for a file that does not, or
-// that is missing.
-std::optional<int> WholeEntryCount(TextFiles& files, const std::string& name) {
-  try {
-    files.OpenFile(kReaderFileNumber, name, FileMode::ForInput);
-  } catch (const ProgramError& failure) {
-    if (failure.Number() != error::kFileNotFound) throw;
-    return std::nullopt;
+// A configuration file in memory, as the reading rules take its lines.
+struct ConfigurationText {
+  std::string bytes;
+  std::size_t line_count = 0;
+  // Most files are plain: every line, the last one too, ends in CR LF and
+  // holds no other line end, NUL or Ctrl-Z. Their bytes are then exactly
+  // what writing their lines back gives, and only line 21 is cut out.
+  bool plain = true;
+  std::size_t count_line_start = 0;
+  std::size_t count_line_end = 0;  // after its CR LF
+  // The lines of a file that is not plain.
+  std::vector<std::string> lines;
+
+  bool WholeEntries() const {
+    return line_count >= kEntryCountLine && (line_count - kEntryCountLine) % 2 == 0;
   }
-  long lines_after = 0;
-  bool has_count_line = true;
-  for (int line = 1; line <= kEntryCountLine && has_count_line; ++line) {
-    has_count_line = files.AtEndOfFile(kReaderFileNumber) == 0;
-    if (has_count_line) files.ReadLine(kReaderFileNumber);
+  int Entries() const { return static_cast<int>((line_count - kEntryCountLine) / 2); }
+};
+
+bool TakePlainLines(ConfigurationText& text) {
+  const std::string_view bytes = text.bytes;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t stop = at + text_reading::FirstStop<false>(bytes.substr(at));
+    if (stop + 1 >= bytes.size() || bytes[stop] != '\r' || bytes[stop + 1] != '\n') return false;
+    if (++text.line_count == kEntryCountLine) {
+      text.count_line_start = at;
+      text.count_line_end = stop + 2;
+    }
+    at = stop + 2;
   }
-  while (has_count_line && files.AtEndOfFile(kReaderFileNumber) == 0) {
-    files.ReadLine(kReaderFileNumber);
-    ++lines_after;
+  return true;
+}
+
+ConfigurationText ReadConfiguration(TextFiles& files, int number) {
+  ConfigurationText text;
+  text.bytes = files.ReadRest(number);
+  if (TakePlainLines(text)) return text;
+  text.plain = false;
+  text_reading::TextSource source(text.bytes);
+  while (source.Peek() >= 0) text.lines.push_back(text_reading::ReadLineFrom(source));
+  text.line_count = text.lines.size();
+  return text;
+}
+
+void WriteWithCount(TextFiles& files, int writer, const ConfigurationText& text, int count) {
+  if (text.plain) {
+    const std::string_view bytes = text.bytes;
+    files.WriteText(writer, bytes.substr(0, text.count_line_start), LineEnd::No);
+    files.WriteText(writer, CountText(count), LineEnd::Yes);
+    files.WriteText(writer, bytes.substr(text.count_line_end), LineEnd::No);
+    return;
   }
-  files.CloseFile(kReaderFileNumber);
-  if (!has_count_line || lines_after % 2 != 0) return std::nullopt;
-  return static_cast<int>(std::min<long>(lines_after / 2, kMostEntries + 1L));
+  for (std::size_t line = 0; line < text.lines.size(); ++line) {
+    const bool count_line = line + 1 == kEntryCountLine;
+    files.WriteText(writer, count_line ? CountText(count) : text.lines[line], LineEnd::Yes);
+  }
 }
 
 }  // namespace
@@ -59,11 +95,20 @@ void CopyWithCount(TextFiles& files, int reader, int writer, int count) {
   }
 }
 
-void RewriteConfigFile(Program& program) {
+void RewriteConfigFile(Program& program, const CountedFile& counted) {
   TextFiles& files = program.files;
   const std::string& name = program.ConfigFileName;
 
-  files.OpenFile(kConfigFileNumber, name, FileMode::ForInput);
+  dos::FileStamp now;
+  const bool is_a_file = files.StampOf(name, now);
+  if (is_a_file && counted.known && now == counted.stamp) return;
+  // Locked from the count to the commit; anything but a file is opened as
+  // before, to fail as it did.
+  if (is_a_file) {
+    files.OpenLocked(kConfigFileNumber, name);
+  } else {
+    files.OpenFile(kConfigFileNumber, name, FileMode::ForInput);
+  }
   if (!SkipSettingLines(files)) {
     files.CloseFile(kConfigFileNumber);
     return;
@@ -77,28 +122,35 @@ void RewriteConfigFile(Program& program) {
     if (entry_count == kMostEntries) RaiseError(error::kOverflow);
     ++entry_count;
   }
-  files.CloseFile(kConfigFileNumber);
-  if (stored_count == entry_count) return;
+  if (stored_count == entry_count) {
+    files.CloseFile(kConfigFileNumber);
+    return;
+  }
 
   // The replacement leaves the old file in place until the new content is
   // complete.
-  files.OpenFile(kConfigFileNumber, name, FileMode::ForInput);
+  files.SetFilePosition(kConfigFileNumber, 1);
   files.OpenReplacement(kReaderFileNumber, name);
   CopyWithCount(files, kConfigFileNumber, kReaderFileNumber, entry_count);
-  files.CloseFile(kConfigFileNumber);
   files.CommitReplacement(kReaderFileNumber);
+  files.CloseFile(kConfigFileNumber);
 }
 
-bool AddPathEntry(Program& program, std::string_view title_line, std::string_view path_line) {
+bool AddPathEntry(Program& program, std::string_view title_line, std::string_view path_line,
+                  CountedFile& counted) {
   TextFiles& files = program.files;
   const std::string& name = program.ConfigFileName;
-  const std::optional<int> entries = WholeEntryCount(files, name);
-  if (entries && *entries >= kMostEntries) return false;
-  if (entries) {
-    files.OpenFile(kReaderFileNumber, name, FileMode::ForInput);
-    files.OpenReplacement(kConfigFileNumber, name);
-    CopyWithCount(files, kReaderFileNumber, kConfigFileNumber, *entries + 1);
+  counted.known = false;
+  files.OpenLocked(kReaderFileNumber, name);
+  const ConfigurationText text = ReadConfiguration(files, kReaderFileNumber);
+  const bool whole = text.WholeEntries();
+  if (whole && text.Entries() >= kMostEntries) {
     files.CloseFile(kReaderFileNumber);
+    return false;
+  }
+  if (whole) {
+    files.OpenReplacement(kConfigFileNumber, name);
+    WriteWithCount(files, kConfigFileNumber, text, text.Entries() + 1);
   } else {
     // The file is not made of whole entries: it is kept as it is, byte for
     // byte, and the count is left to RewriteConfigFile, which reports it.
@@ -109,7 +161,15 @@ bool AddPathEntry(Program& program, std::string_view title_line, std::string_vie
   files.WriteText(kConfigFileNumber, title_line, LineEnd::Yes);
   files.WriteText(kConfigFileNumber, path_line, LineEnd::Yes);
   files.CommitReplacement(kConfigFileNumber);
+  // Still under the lock: nothing else has changed the file since the commit.
+  counted.known = whole && files.StampOf(name, counted.stamp);
+  files.CloseFile(kReaderFileNumber);
   return true;
+}
+
+bool AddPathEntry(Program& program, std::string_view title_line, std::string_view path_line) {
+  CountedFile counted;
+  return AddPathEntry(program, title_line, path_line, counted);
 }
 
 }  // namespace kelvor

@@ -59,7 +59,7 @@ int ListRecords(Console& console, TextFiles& files) {
 }  // namespace
 
 void AddDirectories(Program& program, std::string_view conference_name,
-                    std::string_view dir_list_file) {
+                    std::string_view dir_list_file, CountedFile& counted) {
   Console& console = program.console;
   TextFiles& files = program.files;
   DrawHeader(console, conference_name, dir_list_file);
@@ -85,12 +85,18 @@ void AddDirectories(Program& program, std::string_view conference_name,
       console.Beep();
       continue;
     }
-    if (!AddPathEntry(program, " " + record.Description, record.PathText)) console.Beep();
+    if (!AddPathEntry(program, " " + record.Description, record.PathText, counted)) console.Beep();
   }
 
   files.CloseFile(kListFileNumber);
   console.SetTextWindow(2, 24);
   console.ClearWindow();
+}
+
+void AddDirectories(Program& program, std::string_view conference_name,
+                    std::string_view dir_list_file) {
+  CountedFile counted;
+  AddDirectories(program, conference_name, dir_list_file, counted);
 }
 
 }  // namespace kelvor

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "conference/config_rewrite.h"
 #include "program/program.h"
 
 namespace kelvor {
@@ -29,6 +30,9 @@ struct DirListRecord {
 // count (AddPathEntry); a pick that would take the count past what it can
 // hold, or a record whose description or path holds CR, LF or NUL, beeps
 // instead and adds nothing.
+// `counted` follows the picks (AddPathEntry).
+void AddDirectories(Program& program, std::string_view conference_name,
+                    std::string_view dir_list_file, CountedFile& counted);
 void AddDirectories(Program& program, std::string_view conference_name,
                     std::string_view dir_list_file);
 

@@ -2,6 +2,7 @@
 
 #include "config/config_layout.h"
 #include "config/configuration_fields.h"
+#include "program/in_use_note.h"
 
 namespace kelvor {
 namespace {
@@ -24,6 +25,7 @@ void CreateConfiguration(Program& program) {
   DisableMenuTraps(console);
   console.ClearWindow();
   DrawEditorHeader(console);
+  InUseNote note(program);
 
   console.SetTextWindow(6, 22);
   console.SetColour(12);
@@ -34,6 +36,7 @@ void CreateConfiguration(Program& program) {
   console.PrintText(" if it already exists, continue", LineEnd::No);
   if (InCapitals(console.PromptText("")) == "N") {
     console.SetTextWindow(1, 25);
+    note.Clear();
     return;
   }
 
@@ -54,7 +57,12 @@ void CreateConfiguration(Program& program) {
   console.SetTextWindow(1, 25);
   for (const std::string_view line : NewFileTrailer())
     program.files.WriteText(1, line, LineEnd::Yes);
+  // Held while the new file goes in: a pick another kelvor process is
+  // making then lands before it, not on top of it.
+  program.files.OpenLocked(2, program.ConfigFileName);
   program.files.CommitReplacement(1);
+  program.files.CloseFile(2);
+  note.Clear();
 }
 
 }  // namespace kelvor

@@ -288,22 +288,28 @@ void Console::TakeKey(const KeyEvent& key, std::size_t buffer_limit) {
 void Console::PumpKeys(Clock::time_point deadline) {
   std::vector<KeyEvent> keys;
   terminal_.WaitForKeys(deadline, keys);
-  if (const int signal = terminal_.PendingSignal(); signal != 0) throw SignalReceived{signal};
+  EndAtSignal();
   if (terminal_.InputEnded()) throw KeyboardInputEnded{};
-  overflowed_ = false;
-  const std::size_t limit = line_entry_reading_ ? kReadingBufferSize : kKeyboardBufferSize;
-  for (const KeyEvent& key : keys) TakeKey(key, limit);
-  if (overflowed_) terminal_.Bell();
+  TakeKeys(keys);
 }
 
 // Between two pieces of a long step: a signal or a Ctrl+C typed meanwhile ends
 // it as at a wait, and other keys are taken as they would be there.
 void Console::CheckNow() {
-  if (const int signal = terminal_.PendingSignal(); signal != 0) throw SignalReceived{signal};
+  EndAtSignal();
   std::vector<KeyEvent> keys;
   terminal_.TakeWaitingKeys(keys);
+  TakeKeys(keys);
+}
+
+void Console::EndAtSignal() const {
+  if (const int signal = terminal_.PendingSignal(); signal != 0) throw SignalReceived{signal};
+}
+
+void Console::TakeKeys(const std::vector<KeyEvent>& keys) {
   overflowed_ = false;
-  for (const KeyEvent& key : keys) TakeKey(key, kKeyboardBufferSize);
+  const std::size_t limit = line_entry_reading_ ? kReadingBufferSize : kKeyboardBufferSize;
+  for (const KeyEvent& key : keys) TakeKey(key, limit);
   if (overflowed_) terminal_.Bell();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/line_end.h"
 #include "platform/interruption.h"
@@ -119,8 +120,14 @@ class Console final : private InterruptionCheck {
   // Takes what the terminal has (waiting until `deadline`) and matches each
   // press against the traps.
   void PumpKeys(Clock::time_point deadline);
+  // A pending signal that ends the program is thrown as SignalReceived.
+  void EndAtSignal() const;
+  // Matches each press against the traps; a press past the buffer's limit
+  // beeps (once for the lot) and is dropped.
+  void TakeKeys(const std::vector<KeyEvent>& keys);
   bool TrapReady() const;
   void CheckNow() override;
+  Clock::time_point Now() const override { return terminal_.Now(); }
   void TakeKey(const KeyEvent& key, std::size_t buffer_limit);
   void WaitUntil(Clock::time_point time);
   KeyEvent WaitForKey();

@@ -3,20 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "platform/capitals.h"
 #include "platform/dos/host_names.h"
 
 namespace kelvor {
 namespace {
-
-// Which files a hint is for.
-enum class NameKind { Any, CnamesLocation, Empty, Device };
-
-struct Hint {
-  int error;
-  FileOperation operation;  // None: any operation
-  NameKind name;
-  std::string_view text;
-};
 
 constexpr std::string_view kDevicesHint =
     "CON, NUL, AUX, PRN, LPT1-LPT3 and COM1-COM4 are DOS devices, not files: choose another name";
@@ -26,29 +17,23 @@ constexpr std::string_view kPathHint =
 // The first entry that fits the error, the operation and the file gives the
 // hint.
 // clang-format off
-constexpr std::array<Hint, 14> kHints = {{
-  {error::kFileNotFound, FileOperation::OpenForReading, NameKind::CnamesLocation,
-   "run \"kelvor INIT\" in this directory first"},
-  {error::kInputPastEndOfFile, FileOperation::Read, NameKind::CnamesLocation,
-   "it holds no path; run \"kelvor INIT\" in this directory again"},
-  {error::kBadFileNameOrNumber, FileOperation::OpenForReading, NameKind::Empty,
-   "KELVOR.DAT holds an empty path; run \"kelvor INIT\" and give the path of CNAMES"},
-  {error::kFileNotFound, FileOperation::Delete, NameKind::Device, kDevicesHint},
-  {error::kDeviceIoError, FileOperation::None, NameKind::Any, kDevicesHint},
-  {error::kFileNotFound, FileOperation::OpenForReading, NameKind::Any, kPathHint},
-  {error::kPathNotFound, FileOperation::None, NameKind::Any, kPathHint},
-  {error::kPathFileAccessError, FileOperation::ChangeDirectory, NameKind::Any,
+constexpr std::array<FileHint, 11> kHints = {{
+  {error::kFileNotFound, FileOperation::Delete, HintedName::Device, "", kDevicesHint},
+  {error::kDeviceIoError, FileOperation::None, HintedName::Any, "", kDevicesHint},
+  {error::kFileNotFound, FileOperation::OpenForReading, HintedName::Any, "", kPathHint},
+  {error::kPathNotFound, FileOperation::None, HintedName::Any, "", kPathHint},
+  {error::kPathFileAccessError, FileOperation::ChangeDirectory, HintedName::Any, "",
    "you may not enter that directory"},
-  {error::kPathFileAccessError, FileOperation::None, NameKind::Any,
+  {error::kPathFileAccessError, FileOperation::None, HintedName::Any, "",
    "check that it is no directory, not read-only, and that you may write in its directory"},
-  {error::kDiskFull, FileOperation::None, NameKind::Any, "free some space on that disk"},
-  {error::kPermissionDenied, FileOperation::None, NameKind::Any,
+  {error::kDiskFull, FileOperation::None, HintedName::Any, "", "free some space on that disk"},
+  {error::kPermissionDenied, FileOperation::None, HintedName::Any, "",
    "another program holds the file; close it there first"},
-  {error::kBadFileName, FileOperation::None, NameKind::Any,
+  {error::kBadFileName, FileOperation::None, HintedName::Any, "",
    "a file name may not hold \" * ? < > | or control characters"},
-  {error::kTooManyFiles, FileOperation::None, NameKind::Any,
+  {error::kTooManyFiles, FileOperation::None, HintedName::Any, "",
    "too many files are open, or the directory takes no further entry"},
-  {error::kOverflow, FileOperation::Read, NameKind::Any,
+  {error::kOverflow, FileOperation::Read, HintedName::Any, "",
    "the file holds a number outside -32768 to 32767"},
 }};
 // clang-format on
@@ -110,33 +95,40 @@ std::string_view OperationName(FileOperation operation) {
   return "";
 }
 
-// The last part of a DOS or host name, in capitals.
-std::string LastPartInCapitals(std::string_view name) {
+// The last part of a DOS or host name.
+std::string_view LastPart(std::string_view name) {
   const std::size_t slash = name.find_last_of("\\/:");
-  std::string last(slash == std::string_view::npos ? name : name.substr(slash + 1));
-  for (char& c : last) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return last;
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-bool Fits(NameKind kind, const FileCause& cause) {
-  switch (kind) {
-    case NameKind::Any:
+bool Fits(const FileHint& hint, const ProgramError& failure) {
+  const FileCause& cause = failure.Cause();
+  if (hint.error != failure.Number()) return false;
+  if (hint.operation != FileOperation::None && hint.operation != cause.operation) return false;
+  switch (hint.name) {
+    case HintedName::Any:
       return true;
-    case NameKind::CnamesLocation:
-      return LastPartInCapitals(cause.name) == "KELVOR.DAT";
-    case NameKind::Empty:
+    case HintedName::File:
+      return InCapitals(LastPart(cause.name)) == hint.file;
+    case HintedName::Empty:
       return cause.name.empty();
-    case NameKind::Device:
+    case HintedName::Device:
       return cause.device;
   }
   return false;
 }
 
+// The first hint of `hints` that fits, or nothing.
+const FileHint* FirstFitting(std::span<const FileHint> hints, const ProgramError& failure) {
+  for (const FileHint& hint : hints) {
+    if (Fits(hint, failure)) return &hint;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-std::string ErrorCauseLine(const ProgramError& failure) {
+std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint> own_hints) {
   const FileCause& cause = failure.Cause();
   if (cause.operation == FileOperation::None) return "";
   std::string line = "kelvor: ";
@@ -153,13 +145,11 @@ std::string ErrorCauseLine(const ProgramError& failure) {
   line += " (";
   line += OperationName(cause.operation);
   line += ")";
-  for (const Hint& hint : kHints) {
-    if (hint.error != failure.Number()) continue;
-    if (hint.operation != FileOperation::None && hint.operation != cause.operation) continue;
-    if (!Fits(hint.name, cause)) continue;
+  const FileHint* hint = FirstFitting(own_hints, failure);
+  if (hint == nullptr) hint = FirstFitting(kHints, failure);
+  if (hint != nullptr) {
     line += "; ";
-    line += hint.text;
-    break;
+    line += hint->text;
   }
   return line;
 }

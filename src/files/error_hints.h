@@ -3,16 +3,37 @@
 // report line stays as it is; this is for the shell after the end.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "console/error.h"
 
 namespace kelvor {
 
+// Which failures a hint is for: its error, its operation (None: any), and
+// the file it names.
+enum class HintedName {
+  Any,
+  File,    // the name's last part, in capitals, is `file`
+  Empty,   // no name was given
+  Device,  // a DOS device (CON, NUL, ...)
+};
+
+struct FileHint {
+  int error;
+  FileOperation operation;
+  HintedName name;
+  std::string_view file;  // for HintedName::File
+  std::string_view text;
+};
+
 // "kelvor: /srv/bbs/lists/KELVOR.DAT: not found (open for reading); run
 // "kelvor INIT" in this directory first". Empty for an error that no file
-// operation raised. Spelt as host names are (a DOS name in UTF-8), raw:
+// operation raised. The first hint that fits is given: of `own_hints` (those
+// of the files an operation knows) first, then the text files' own, which
+// fit any file. Spelt as host names are (a DOS name in UTF-8), raw:
 // WriteStderrLine (platform/error_output.h) makes it safe for the terminal.
-std::string ErrorCauseLine(const ProgramError& failure);
+std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint> own_hints = {});
 
 }  // namespace kelvor

@@ -1,13 +1,9 @@
 // The reading rules of the text files (lines, text fields, integer fields),
 // written once for any byte source: an open file's buffer, or a text in
-// memory. A source offers
-//   int Peek();                  the next byte (0-255), or -1 at the end of
-//                                the data (the end of the file or a Ctrl-Z)
-//   void Take();                 drops the byte Peek gave
-//   std::string_view Run();      the bytes ready after it (at least Peek's)
-//   void Consume(std::size_t n); drops n bytes of Run
+// memory.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +17,18 @@
 
 namespace kelvor::text_reading {
 
+// Where the rules read from. Peek gives the next byte (0-255), or -1 at the
+// end of the data (the end of the file or a Ctrl-Z); Take drops the byte Peek
+// gave; Run gives the bytes ready from there on (at least Peek's, when there
+// is one); Consume drops that many bytes of Run.
+template <typename Source>
+concept ByteSource = requires(Source& in, std::size_t count) {
+  { in.Peek() } -> std::same_as<int>;
+  in.Take();
+  { in.Run() } -> std::convertible_to<std::string_view>;
+  in.Consume(count);
+};
+
 inline constexpr int kCarriageReturn = 0x0D;
 inline constexpr int kLineFeed = 0x0A;
 inline constexpr int kEndOfData = 0x1A;
@@ -28,13 +36,13 @@ inline constexpr int kBlank = 0x20;
 inline constexpr int kNul = 0x00;
 
 // Takes a CR and the LF right after it, if there is one.
-template <typename Source>
+template <ByteSource Source>
 void TakeLineEnd(Source& in) {
   in.Take();
   if (in.Peek() == kLineFeed) in.Take();
 }
 
-template <typename Source>
+template <ByteSource Source>
 void SkipBlanks(Source& in) {
   while (in.Peek() == kBlank) in.Take();
 }
@@ -73,7 +81,7 @@ inline std::size_t FirstStop(std::string_view run) {
 
 // Appends the bytes of Run up to the first stop byte; false when a stop byte
 // (or the end) comes next.
-template <bool kComma = false, typename Source>
+template <bool kComma = false, ByteSource Source>
 inline bool TakePlainRun(Source& in, std::string& out) {
   const std::string_view run = in.Run();
   const std::size_t length = FirstStop<kComma>(run);
@@ -82,7 +90,7 @@ inline bool TakePlainRun(Source& in, std::string& out) {
   return length > 0;
 }
 
-template <typename Source>
+template <ByteSource Source>
 std::string ReadLineFrom(Source& in) {
   if (in.Peek() < 0) RaiseError(error::kInputPastEndOfFile);
   // Most lines lie whole in the buffer, plain bytes up to a CR LF.
@@ -123,7 +131,7 @@ inline std::string_view TrimmedField(std::string_view field) {
   return field.substr(start, end - start);
 }
 
-template <typename Source>
+template <ByteSource Source>
 std::string ReadFieldFrom(Source& in) {
   SkipBlanks(in);
   int c = in.Peek();
@@ -183,7 +191,7 @@ std::string ReadFieldFrom(Source& in) {
 }
 
 // The text of an integer field (LF bytes in it turned into blanks).
-template <typename Source>
+template <ByteSource Source>
 std::string ReadIntegerFieldTextFrom(Source& in) {
   SkipBlanks(in);
   if (in.Peek() < 0) RaiseError(error::kInputPastEndOfFile);

@@ -38,6 +38,30 @@ int TextFileRecord::Refill() {
   return Peek();
 }
 
+std::string TextFileRecord::TakeRest() {
+  std::string rest(buffer_.data() + next_, count_ - next_);
+  next_ = 0;
+  count_ = 0;
+  at_end_ = true;
+  std::uint32_t size = 0;
+  if (const dos::DosError error = dos_.Size(handle_, size); error != dos::DosError::None)
+    Fail(error);
+  // The size is a guess only (the file may grow meanwhile): reading goes on
+  // to the end.
+  std::size_t wanted = std::max<std::size_t>(size + 1, kFileBufferSize);
+  for (;;) {
+    const std::size_t have = rest.size();
+    rest.resize(have + wanted);
+    std::size_t got = 0;
+    const dos::DosError error = dos_.Read(handle_, rest.data() + have, wanted, got);
+    rest.resize(have + got);
+    if (error != dos::DosError::None)
+      Fail(error == dos::DosError::DeviceFault ? error : dos::DosError::ReadFault);
+    if (got == 0) return rest;
+    wanted = std::max(wanted, rest.size());
+  }
+}
+
 void TextFileRecord::Put(std::string_view bytes) {
   while (!bytes.empty()) {
     if (count_ == buffer_.size()) Flush();

@@ -40,7 +40,7 @@ class TextFileRecord {
   // Ctrl-Z) goes when the first data reaches the disk.
   void StartWritingAt(std::uint32_t offset, std::uint32_t size);
 
-  // --- Reading (the source of text_reading) ---------------------------------
+  // --- Reading (a text_reading::ByteSource) ----------------------------------
   int Peek() {
     if (next_ < count_) {
       const auto c = static_cast<unsigned char>(buffer_[next_]);
@@ -53,6 +53,10 @@ class TextFileRecord {
   void Take() { ++next_; }
   std::string_view Run() const { return {buffer_.data() + next_, count_ - next_}; }
   void Consume(std::size_t count) { next_ += count; }
+  // Every byte from the next one to the end of the file as it is (a Ctrl-Z
+  // and what follows it included), in one piece; the file is then at its
+  // end.
+  std::string TakeRest();
 
   // --- Writing ----------------------------------------------------------------
   void Put(std::string_view bytes);
@@ -84,5 +88,7 @@ class TextFileRecord {
   std::size_t next_ = 0;   // the next byte to read
   std::array<char, kFileBufferSize> buffer_{};
 };
+
+static_assert(text_reading::ByteSource<TextFileRecord>);
 
 }  // namespace kelvor

@@ -287,6 +287,23 @@ void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
   });
 }
 
+void TextFiles::OpenLocked(int number, std::string_view name, std::source_location step) {
+  AtStep(step, Describing(Op::OpenForReading, name), [&]() -> void {
+    // The file may be open under another number (its replacement among
+    // them): the lock is about other processes.
+    CheckOpen(number, name, FileMode::ForInput);
+    dos::OpenedFile opened;
+    if (const dos::DosError error = dos_.OpenLocked(name, opened); error != dos::DosError::None)
+      Raise(error);
+    files_[number] = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForInput);
+  });
+}
+
+std::string TextFiles::ReadRest(int number, std::source_location step) {
+  return AtStep(step, Describing(Op::Read, number),
+                [&]() -> std::string { return ReadableRecord(number).TakeRest(); });
+}
+
 void TextFiles::OpenReplacement(int number, std::string_view target, std::source_location step) {
   AtStep(step, Describing(Op::OpenForWriting, target), [&]() -> void {
     CheckOpen(number, target, FileMode::ForInput);

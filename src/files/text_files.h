@@ -20,6 +20,7 @@ namespace kelvor {
 namespace dos {
 class Dos;
 enum class DosError : std::uint16_t;
+struct FileStamp;
 }  // namespace dos
 
 enum class FileMode { ForInput, ForOutput, ForAppend };
@@ -72,6 +73,27 @@ class TextFiles {
   // line: its last byte is neither CR nor LF (false while it is empty).
   bool EndsInsideALine(int number, std::source_location step = std::source_location::current());
   void CommitReplacement(int number, std::source_location step = std::source_location::current());
+
+  // --- Files another kelvor process may change at the same time ------------
+  // Opens the file for reading as ForInput does (made empty when missing)
+  // and holds an exclusive lock on it until the number is closed: no other
+  // kelvor process commits a replacement of it in between. While another
+  // holds the lock, it waits, taking keys (a break ends the wait);
+  // "Permission denied" when the lock is still held after ten seconds.
+  void OpenLocked(int number, std::string_view name,
+                  std::source_location step = std::source_location::current());
+  // Reading: the rest of the file in one piece, byte for byte (line ends,
+  // NUL and Ctrl-Z bytes as they are); the file is then at its end.
+  std::string ReadRest(int number, std::source_location step = std::source_location::current());
+  // What tells this content of the file from any other (its inode, change
+  // time and size); false for a file that is missing or cannot be looked at.
+  bool StampOf(std::string_view name, dos::FileStamp& out) const;
+  // Tells other kelvor processes on this machine that this one works on the
+  // file, until ReleaseInUse with the mark given (-1 when nothing could be
+  // marked). `other` is the id of a process that had told it first: 0 when
+  // none had, -1 when one had but did not say which.
+  int MarkInUse(std::string_view name, int& other);
+  void ReleaseInUse(int mark);
 
   // Whether the name is one of the DOS devices (NUL, CON, AUX, PRN, LPT1-3,
   // COM1-4, with any extension).

@@ -11,7 +11,6 @@ Clock::time_point g_next_check{};
 // The clock is read at every 16th call only: the callers sit in loops over
 // names and between host calls, where 16 steps take far less than the
 // interval, and a clock read per name would cost more than the step.
-constexpr int kCallsPerClockRead = 16;
 int g_calls_left = 0;
 
 }  // namespace
@@ -20,9 +19,14 @@ void CheckInterruption() {
   if (g_check == nullptr || g_held > 0) return;
   if (g_calls_left-- > 0) return;
   g_calls_left = kCallsPerClockRead - 1;
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = g_check->Now();
   if (now < g_next_check) return;
   g_next_check = now + kInterruptionInterval;
+  g_check->CheckNow();
+}
+
+void CheckInterruptionNow() {
+  if (g_check == nullptr || g_held > 0) return;
   g_check->CheckNow();
 }
 

@@ -9,14 +9,17 @@
 namespace kelvor {
 
 // The installed check runs at most this often; the calls in between only look
-// at the clock.
+// at its clock, and only every kCallsPerClockRead-th call does that.
 inline constexpr std::chrono::milliseconds kInterruptionInterval{20};
+inline constexpr int kCallsPerClockRead = 16;
 
 class InterruptionCheck {
  public:
   // Acts on a break or an ending signal (by throwing, as a wait would);
   // returns when there is none.
   virtual void CheckNow() = 0;
+  // The time the interval is measured in.
+  virtual std::chrono::steady_clock::time_point Now() const = 0;
 
  protected:
   ~InterruptionCheck() = default;
@@ -24,6 +27,10 @@ class InterruptionCheck {
 
 // Cheap enough to call for every read, write or directory entry.
 void CheckInterruption();
+
+// For a wait that polls and so spaces its calls itself: runs the installed
+// check at once (unless held).
+void CheckInterruptionNow();
 
 // The check CheckInterruption runs; none (nullptr) at the start.
 void InstallInterruptionCheck(InterruptionCheck* check);

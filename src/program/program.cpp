@@ -18,14 +18,6 @@ std::string BoxBottom() {
   return Rule('\xD3', '\xBD');
 }
 
-std::string InCapitals(std::string_view text) {
-  std::string capitals(text);
-  for (char& c : capitals) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return capitals;
-}
-
 void PrintAt(Console& console, int row, int column, int colour, std::string_view text,
              LineEnd line_end) {
   console.MoveCursor(row, column);
@@ -34,7 +26,7 @@ void PrintAt(Console& console, int row, int column, int colour, std::string_view
 }
 
 void DisableMenuTraps(Console& console) {
-  for (int slot = 15; slot <= 18; ++slot) console.DisableTrap(slot);
+  for (int slot = kMenuFirstSlot; slot <= kMenuLastSlot; ++slot) console.DisableTrap(slot);
 }
 
 }  // namespace kelvor

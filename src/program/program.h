@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/error.h"
 #include "files/text_files.h"
+#include "platform/capitals.h"
 #include "platform/dos/interrupt.h"
 
 namespace kelvor {
@@ -25,9 +26,6 @@ struct Program {
 // The two 74-character rules of the title screen, the menu and the editor.
 std::string BoxTop();
 std::string BoxBottom();
-
-// The text with a to z capitalised and every other byte as it is.
-std::string InCapitals(std::string_view text);
 
 // Moves to (row, column), sets the foreground and prints: one row of the
 // screens' layout tables.
@@ -45,8 +43,15 @@ void ErrorTrap(Program& program, Step&& step) {
   }
 }
 
-// The main menu's key traps (slots 15-18), turned off with their pending
-// presses discarded; the operations of keys 1 and 3 start with this.
+// The main menu's key traps: slot 15 for key 1 up to slot 18 for key 4.
+inline constexpr int kMenuFirstSlot = 15;
+inline constexpr int kMenuLastSlot = 18;
+constexpr int MenuSlotOfKey(int key) {
+  return kMenuFirstSlot + key - 1;
+}
+
+// The main menu's key traps, turned off with their pending presses
+// discarded; the operations of keys 1 and 3 start with this.
 void DisableMenuTraps(Console& console);
 
 }  // namespace kelvor

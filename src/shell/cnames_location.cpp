@@ -1,5 +1,7 @@
 #include "shell/cnames_location.h"
 
+#include "conference/conference_files.h"
+
 namespace kelvor {
 
 void SetupCnamesLocation(Program& program) {
@@ -8,7 +10,7 @@ void SetupCnamesLocation(Program& program) {
   // Opened before anything is shown, so a place that cannot be written ends
   // the program before the question. The old KELVOR.DAT stays until the
   // answer is complete.
-  files.OpenReplacement(1, "KELVOR.DAT");
+  files.OpenReplacement(1, kCnamesLocationFile);
   console.ClearWindow();
   console.PrintText("Please answer using following format: drive:\\path\\CNAMES.", LineEnd::Yes);
   console.PrintText("Example: D:\\PCB\\MAIN\\CNAMES.", LineEnd::Yes);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/capitals.h"
 #include "platform/terminal/glyphs.h"
-#include "shell/run_program.h"
 
 namespace kelvor {
 namespace {
@@ -40,6 +40,13 @@ std::optional<char32_t> NextCharacter(const std::string& text, std::size_t& at) 
     return std::nullopt;
   at += length;
   return value;
+}
+
+// What an option word asks for; an unknown one refuses the command line.
+CommandLineRequest OptionRequest(const std::string& word) {
+  if (word == "--help" || word == "-h") return CommandLineRequest::ShowUsage;
+  if (word == "--version") return CommandLineRequest::ShowVersion;
+  return CommandLineRequest::Refused;
 }
 
 std::string Quoted(const std::string& argument) {
@@ -77,17 +84,25 @@ bool ArgumentInCodePage437(const std::string& argument, std::string& out, std::s
 
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
-  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    command.request = CommandLineRequest::ShowUsage;
-    return command;
+  // The options are read in order, up to "--": the first of them decides,
+  // as with getopt. Every other word is a word of the name.
+  std::vector<std::string> name_words;
+  bool options_ended = false;
+  for (const std::string& argument : arguments) {
+    if (options_ended || !argument.starts_with('-')) {
+      name_words.push_back(argument);
+    } else if (argument == "--") {
+      options_ended = true;
+    } else if (command.request == CommandLineRequest::Run) {
+      command.request = OptionRequest(argument);
+      if (command.request == CommandLineRequest::Refused)
+        command.problem = "unknown option " + argument + "; see kelvor --help";
+    }
   }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    command.request = CommandLineRequest::ShowVersion;
-    return command;
-  }
-  std::vector<std::string> taken(arguments.size());
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (!ArgumentInCodePage437(arguments[i], taken[i], command.problem)) {
+  if (command.request != CommandLineRequest::Run) return command;
+  std::vector<std::string> taken(name_words.size());
+  for (std::size_t i = 0; i < name_words.size(); ++i) {
+    if (!ArgumentInCodePage437(name_words[i], taken[i], command.problem)) {
       command.request = CommandLineRequest::Refused;
       command.problem = "argument " + std::to_string(i + 1) + ": " + command.problem;
       return command;
@@ -97,8 +112,19 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   return command;
 }
 
+std::string CommandLineText(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) text.push_back(' ');
+    text += arguments[i];
+  }
+  const std::size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+  return InCapitals(text);
+}
+
 std::string UsageText() {
-  return "Usage: kelvor [NAME]\n"
+  return "Usage: kelvor [--] [NAME]\n"
          "       kelvor INIT\n"
          "\n"
          "Writes configuration files for the Quibendorf Professional file-list generator\n"
@@ -109,8 +135,9 @@ std::string UsageText() {
          "              capitals (default CATLOG.CFG in the current directory)\n"
          "  INIT        asks where the PCBoard CNAMES file is and stores the answer in\n"
          "              KELVOR.DAT in the current directory; menu key 3 needs it\n"
-         "  -h, --help  shows this help\n"
-         "  --version   shows the version\n"
+         "  -h, --help  shows this help; --version shows the version (the first wins)\n"
+         "  --          ends the options (kelvor -- -NAME.CFG); any other word that\n"
+         "              starts with - is an unknown option, a lone - too\n"
          "\n"
          "Drives: KELVOR_DRIVE_<L>=<host directory> mounts a directory as drive L:\n"
          "(KELVOR_DRIVE_C=/srv/bbs); lines such as \"C: /srv/bbs\" in\n"
@@ -119,9 +146,7 @@ std::string UsageText() {
          "\n"
          "Keys: any key passes the title screen; at the menu 1 creates a configuration,\n"
          "2 redraws the menu, 3 adds paths, 4 ends the program. Ctrl+C breaks off at any\n"
-         "time. The terminal needs 80x25 cells.\n"
-         "\n"
-         "See kelvor(1) for more.\n";
+         "time. The terminal needs 80x25 cells. See kelvor(1) for more.\n";
 }
 
 }  // namespace kelvor

@@ -10,9 +10,9 @@ namespace kelvor {
 
 enum class CommandLineRequest {
   Run,          // `text` is the command-line text, in code page 437
-  ShowUsage,    // exactly --help or -h
-  ShowVersion,  // exactly --version
-  Refused,      // `problem` says why
+  ShowUsage,    // --help or -h
+  ShowVersion,  // --version
+  Refused,      // an unknown option, or a name it cannot take: `problem` says why
 };
 
 struct CommandLine {
@@ -21,10 +21,16 @@ struct CommandLine {
   std::string problem;
 };
 
-// The arguments as the shell hands them over, in UTF-8. Every character
-// must exist in code page 437; one that does not, or bytes that are not
-// UTF-8, refuse the command line.
+// The arguments as the shell hands them over, in UTF-8. Words that start
+// with "-" are options up to a "--", and the first option decides; the other
+// words make the name. Every character of the name must exist in code page
+// 437; one that does not, or bytes that are not UTF-8, refuse the command
+// line.
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
+
+// The command-line text: the arguments joined by single blanks, leading
+// blanks dropped, a to z capitalised, trailing blanks kept.
+std::string CommandLineText(const std::vector<std::string>& arguments);
 
 // The argument taken from UTF-8 into code page 437; nothing when it cannot
 // be, with the reason in `problem`.

@@ -29,22 +29,22 @@ void MainMenu(Program& program) {
   PrintAt(console, 15, 23, 10, "Enter Selection: ", LineEnd::No);
   console.SetColour(14);
 
-  for (int slot = 15; slot <= 18; ++slot) {
-    console.DefineTrapKey(slot, 0, slot - 13);  // scan codes 2-5: keys 1-4
-    console.EnableTrap(slot);
+  for (int key = 1; key <= 4; ++key) {
+    console.DefineTrapKey(MenuSlotOfKey(key), 0, key + 1);  // scan codes 2-5: keys 1-4
+    console.EnableTrap(MenuSlotOfKey(key));
   }
   // Each operation ends by drawing the menu afresh. The handler returns after
   // that, so the menu loop does not grow with the operations it runs.
-  console.SetTrapHandler(15, [&program] {
+  console.SetTrapHandler(MenuSlotOfKey(1), [&program] {
     CreateConfiguration(program);
     MainMenu(program);
   });
-  console.SetTrapHandler(16, [&program] { MainMenu(program); });
-  console.SetTrapHandler(17, [&program] {
+  console.SetTrapHandler(MenuSlotOfKey(2), [&program] { MainMenu(program); });
+  console.SetTrapHandler(MenuSlotOfKey(3), [&program] {
     AddPaths(program);
     MainMenu(program);
   });
-  console.SetTrapHandler(18, [&program] { ExitToDos(program); });
+  console.SetTrapHandler(MenuSlotOfKey(4), [&program] { ExitToDos(program); });
 }
 
 void ExitToDos(Program& program) {

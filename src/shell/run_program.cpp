@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "conference/add_paths_hints.h"
 #include "files/error_hints.h"
 #include "platform/interruption.h"
 #include "shell/cnames_location.h"
@@ -51,17 +52,6 @@ void EndAfterReport(Program& program) {
 
 }  // namespace
 
-std::string CommandLineText(const std::vector<std::string>& arguments) {
-  std::string text;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) text.push_back(' ');
-    text += arguments[i];
-  }
-  const std::size_t first = text.find_first_not_of(' ');
-  text.erase(0, first == std::string::npos ? text.size() : first);
-  return InCapitals(text);
-}
-
 std::string ErrorReportLine(int number, const ErrorAddress& address) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "%04X:%04X", address.segment, address.offset);
@@ -86,7 +76,7 @@ ProgramOutcome RunProgram(Program& program, std::string_view command_line) {
     console.PrintText("", LineEnd::Yes);
     console.PrintText(line, LineEnd::Yes);
     EndAfterReport(program);
-    return {1, line, ErrorCauseLine(failure), 0};
+    return {1, line, ErrorCauseLine(failure, AddPathsHints()), 0};
   } catch (const BreakRequested&) {
     console.PrintText("*Break*", LineEnd::Yes);
     EndAfterReport(program);

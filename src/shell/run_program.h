@@ -4,15 +4,10 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "program/program.h"
 
 namespace kelvor {
-
-// The command-line text: the arguments joined by single blanks, leading
-// blanks dropped, a to z capitalised, trailing blanks kept.
-std::string CommandLineText(const std::vector<std::string>& arguments);
 
 struct ProgramOutcome {
   int exit_status = 0;

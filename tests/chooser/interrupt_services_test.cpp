@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/test_machine.h"
 
@@ -215,6 +216,84 @@ TEST_F(InterruptServices, TransferAreaWrapsWithinTheSegment) {
   EXPECT_EQ(ByteAt(0xFFF0 + 21), 0x20);
   EXPECT_EQ(TextAt(0xFFF0 + 30), "WRAPPED.TXT");  // at 000Eh
   EXPECT_EQ(ByteAt(0x000E), 'W');
+}
+
+// Get long path name of the DOS name at 0300h into the buffer at 1000h.
+DosRegistersEx LongPathCall(DosInterrupts& services, std::uint16_t segment,
+                            std::uint16_t cx = 0x0002) {
+  DosRegistersEx in;
+  in.ax = 0x7160;
+  in.cx = cx;
+  in.si = 0x0300;
+  in.di = 0x1000;
+  in.ds = segment;
+  in.es = segment;
+  DosRegistersEx out;
+  services.CallInterruptEx(0x21, in, out);
+  return out;
+}
+
+TEST_F(InterruptServices, LongPathNameGivesTheHostNameOfEveryPart) {
+  const std::string long_name = std::string(200, 'x') + " long.cfg";
+  machine.WriteFile("catlog.cfg", "");
+  machine.MakeDirectory("file areas.old");
+  for (const std::string name :
+       {"catlog-games.cfg", "catlog-main.cfg", "Caf\xC3\xA9 \xE2\x82\xAC.cfg", long_name.c_str()}) {
+    machine.WriteFile("file areas.old/" + name, "");
+  }
+  ASSERT_EQ(machine.dos.ChangeDirectory("C:\\FILEAR~1.OLD"), dos::DosError::None);
+  // The short names, as a listing gives them.
+  std::vector<dos::DirectoryEntry> listed;
+  ASSERT_EQ(machine.dos.FindMatching("C:\\FILEAR~1.OLD\\*.*", 0x10, listed), dos::DosError::None);
+  auto short_name = [&](std::string_view host_name) {
+    for (const auto& entry : listed)
+      if (entry.host_name == host_name) return entry.short_name;
+    ADD_FAILURE() << host_name;
+    return std::string{};
+  };
+  struct Case {
+    std::string name;
+    std::string long_path;
+  };
+  const Case cases[] = {
+      {"C:\\FILEAR~1.OLD\\" + short_name("catlog-games.cfg"),
+       "C:\\file areas.old\\catlog-games.cfg"},
+      {short_name("catlog-main.cfg"), "C:\\file areas.old\\catlog-main.cfg"},
+      {"c:/filear~1.old/" + short_name(long_name), "C:\\file areas.old\\" + long_name},
+      {short_name("Caf\xC3\xA9 \xE2\x82\xAC.cfg"), "C:\\file areas.old\\Caf\x82 ?.cfg"},
+      {"C:\\CATLOG.CFG", "C:\\catlog.cfg"},
+      {"C:\\FILEAR~1.OLD", "C:\\file areas.old"},
+      {"C:\\", "C:\\"},
+  };
+  for (const Case& c : cases) {
+    PutText(0x0300, c.name);
+    const DosRegistersEx out = LongPathCall(services, services.DataSegment());
+    EXPECT_FALSE(out.flags & kCarryFlag) << c.name;
+    EXPECT_EQ(TextAt(0x1000), c.long_path) << c.name;
+  }
+}
+
+TEST_F(InterruptServices, LongPathNameFailures) {
+  machine.WriteFile("A.CFG", "");
+  struct Case {
+    std::string name;
+    std::uint16_t segment;
+    std::uint16_t cx;
+    std::uint16_t code;
+  };
+  const std::uint16_t ours = services.DataSegment();
+  const Case cases[] = {
+      {"C:\\NOPE.CFG", ours, 2, 2}, {"C:\\NOPE\\A.CFG", ours, 2, 3},
+      {"C:\\A.CFG\\X", ours, 2, 3}, {"Q:\\A.CFG", ours, 2, 3},
+      {"C:\\NUL", ours, 2, 3},      {std::string(300, 'A'), ours, 2, 3},
+      {"C:\\A.CFG", 0x2222, 2, 9},  {"C:\\A.CFG", ours, 1, 1},
+  };
+  for (const Case& c : cases) {
+    PutText(0x0300, c.name);
+    const DosRegistersEx out = LongPathCall(services, c.segment, c.cx);
+    EXPECT_TRUE(out.flags & kCarryFlag) << c.name;
+    EXPECT_EQ(out.ax, c.code) << c.name;
+  }
 }
 
 TEST_F(InterruptServices, UnknownFunctionsAndOtherInterrupts) {

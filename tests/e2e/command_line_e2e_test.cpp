@@ -40,11 +40,14 @@ TEST_P(AnsweredBeforeTheTerminal, PrintsAndEndsWithZero) {
   EXPECT_TRUE(drive.Names().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AnsweredBeforeTheTerminal,
-                         ::testing::Values(AnswerCase{"help", {"--help"}, "Usage: kelvor [NAME]"},
-                                           AnswerCase{"short help", {"-h"}, "Usage: kelvor [NAME]"},
-                                           AnswerCase{"version", {"--version"}, "kelvor 1.0.0  "}),
-                         LabelledCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnsweredBeforeTheTerminal,
+    ::testing::Values(AnswerCase{"help", {"--help"}, "Usage: kelvor [--] [NAME]"},
+                      AnswerCase{"short help", {"-h"}, "Usage: kelvor [--] [NAME]"},
+                      AnswerCase{"help and a name", {"--help", "x"}, "Usage: "},
+                      AnswerCase{"version", {"--version"}, "kelvor 1.0.0  "},
+                      AnswerCase{"version first", {"--version", "--help"}, "kelvor 1.0.0  "}),
+    LabelledCaseName());
 
 TEST(CommandLineEndToEnd, UsageGoesToStdout) {
   TemporaryDrive drive;
@@ -53,8 +56,8 @@ TEST(CommandLineEndToEnd, UsageGoesToStdout) {
   PtySession session(options);
   EXPECT_EQ(session.WaitForExit(), 0);
   const std::string usage = session.StdoutText();
-  EXPECT_EQ(usage.rfind("Usage: kelvor [NAME]\n", 0), 0u) << usage;
-  EXPECT_NE(usage.find("See kelvor(1)"), std::string::npos) << usage;
+  EXPECT_EQ(usage.rfind("Usage: kelvor [--] [NAME]\n", 0), 0u) << usage;
+  EXPECT_NE(usage.find("See kelvor(1) for more."), std::string::npos) << usage;
 }
 
 // --- Names in UTF-8 ----------------------------------------------------------
@@ -77,6 +80,35 @@ TEST(CommandLineEndToEnd, Utf8NameIsShownAndCreated) {
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(drive.Names(), std::vector<std::string>{"CAFé.CFG"});
 }
+
+// "--" ends the options: a name that starts with "-" is taken as a name,
+// and a lone "--" leaves the default.
+struct DoubleDashCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string shown;  // the name in the confirmation of key 1
+};
+
+class DoubleDash : public ::testing::TestWithParam<DoubleDashCase> {};
+
+TEST_P(DoubleDash, EndsTheOptions) {
+  TemporaryDrive drive;
+  PtySession session(drive.Options(GetParam().args));
+  ASSERT_TRUE(PassTheTitleTo(session, "1")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("This will destroy " + GetParam().shown +
+                                  " if it already exists, continue? "))
+      << session.ScreenDump();
+  session.Type("n\r");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  session.Type("4");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoubleDash,
+    ::testing::Values(DoubleDashCase{"dash name", {"--", "-name.cfg"}, "-NAME.CFG"},
+                      DoubleDashCase{"alone", {"--"}, "CATLOG.CFG"}),
+    LabelledCaseName());
 
 struct RefusedCase {
   std::string name;
@@ -108,7 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "the character set of DOS file names"},
         RefusedCase{"latin-1 byte",
                     {"my", "caf\xE9.cfg"},
-                    "argument 2: byte E9h at position 4 is not UTF-8"}),
+                    "argument 2: byte E9h at position 4 is not UTF-8"},
+        RefusedCase{"unknown option", {"--foo"}, "unknown option --foo; see kelvor --help"},
+        RefusedCase{"short unknown option", {"-x"}, "unknown option -x; see kelvor --help"},
+        RefusedCase{"lone dash", {"-"}, "unknown option -; see kelvor --help"},
+        RefusedCase{"unknown option after a name",
+                    {"my.cfg", "-v"},
+                    "unknown option -v; see kelvor --help"}),
     LabelledCaseName());
 
 // --- The error report on stderr ----------------------------------------------

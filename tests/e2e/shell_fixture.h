@@ -82,7 +82,7 @@ class ShellTest : public ::testing::Test {
 };
 
 // Every cell of `text` (UTF-8) at (row, column) holds its character in DOS
-// colour `colour` on black.
+// colour `colour` (blanks: any colour) on black.
 inline ::testing::AssertionResult TextInColour(const PtySession& session, int row, int column,
                                                const std::string& text, int colour) {
   std::u32string expected;
@@ -102,7 +102,10 @@ inline ::testing::AssertionResult TextInColour(const PtySession& session, int ro
                                            << static_cast<int>(expected[i]) << " belongs\n"
                                            << session.ScreenDump();
     }
-    if (session.DosForeground(row, at) != colour || session.DosBackground(row, at) != 0) {
+    // A blank shows no foreground, and the program need not send one.
+    const bool foreground_shows = expected[i] != U' ';
+    if ((foreground_shows && session.DosForeground(row, at) != colour) ||
+        session.DosBackground(row, at) != 0) {
       return ::testing::AssertionFailure()
              << "row " << row << " column " << at << ": colour " << session.DosForeground(row, at)
              << " on " << session.DosBackground(row, at) << " where " << colour << " on 0 belongs";

@@ -61,11 +61,12 @@ TEST_P(SmallTerminalTest, SaysWhatToDoDropsKeysAndComesBackWhenResized) {
   const std::string words = ScreenWords(session);
   std::vector<std::string> parts{"kelvor needs an 80x25 terminal", "Ctrl+C quits."};
   if (GetParam().whole_notice) {
-    parts.insert(parts.end(), {"xterm -geometry 80x25", "resize -s 25 80", "the window's menu"});
+    parts.insert(parts.end(), {"xterm -geometry 80x25", "the window's menu"});
   }
   for (const std::string& part : parts) {
     EXPECT_NE(words.find(part), std::string::npos) << part << "\n" << session.ScreenDump();
   }
+  EXPECT_EQ(words.find("resize -s"), std::string::npos) << "the request the terminal ignored";
 
   // Keys ring the bell and never reach the program: the title is still
   // waiting for its key after the resize (x would have led to the menu, 4
@@ -96,14 +97,17 @@ TEST_P(SmallTerminalTest, ControlCStillQuits) {
   session.Type("\x03");
   EXPECT_EQ(session.WaitForExit(), 1) << session.ScreenDump();
   EXPECT_EQ(session.StderrText(), "*Break*\n");
-  EXPECT_EQ(session.Received().find("Quibendorf"), session.Received().rfind("Quibendorf"))
-      << "the title shows only on the normal screen after the end";
+  // The title was never in sight, so it is not left behind either; the
+  // break is said once, on stderr.
+  EXPECT_EQ(session.Received().find("Quibendorf"), std::string::npos);
+  EXPECT_EQ(session.ScreenDump().find("Break"), std::string::npos) << session.ScreenDump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminalTest,
                          ::testing::Values(SmallStart{"Default80x24", 24, 80, true},
                                            SmallStart{"Narrow40x20", 20, 40, true},
-                                           SmallStart{"Tiny30x5", 5, 30, false}),
+                                           SmallStart{"Tiny30x5", 5, 30, false},
+                                           SmallStart{"OneColumnShort79x25", 25, 79, true}),
                          LabelledCaseName{});
 
 // --- The screen that stays after the end --------------------------------------

@@ -2,6 +2,7 @@
 // operation) and the stderr line made of it, with its hint.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <functional>
 
@@ -45,25 +46,6 @@ TEST_P(FailingOperation, NamesTheFileTheOperationAndAHint) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingOperation,
     ::testing::Values(
-        CauseCase{"kelvor dat missing", nullptr,
-                  [](TextFiles& files) { files.OpenFile(2, "kelvor.dat", FileMode::ForInput); },
-                  error::kFileNotFound,
-                  "kelvor: <C>/kelvor.dat: not found (open for reading); run \"kelvor INIT\" in "
-                  "this directory first"},
-        CauseCase{"kelvor dat empty",
-                  [](TestMachine& machine) { machine.WriteFile("KELVOR.DAT", ""); },
-                  [](TextFiles& files) {
-                    files.OpenFile(2, "KELVOR.DAT", FileMode::ForInput);
-                    files.ReadLine(2);
-                  },
-                  error::kInputPastEndOfFile,
-                  "kelvor: <C>/KELVOR.DAT: ends before what is read from it (read); it holds no "
-                  "path; run \"kelvor INIT\" in this directory again"},
-        CauseCase{"empty cnames path", nullptr,
-                  [](TextFiles& files) { files.OpenFile(2, "", FileMode::ForInput); },
-                  error::kBadFileNameOrNumber,
-                  "kelvor: (no name): no file name (open for reading); KELVOR.DAT holds an empty "
-                  "path; run \"kelvor INIT\" and give the path of CNAMES"},
         CauseCase{
             "other file missing", nullptr,
             [](TextFiles& files) { files.OpenFile(2, "C:\\PCB\\CNAMES", FileMode::ForInput); },
@@ -134,6 +116,29 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TextFiles& files) { files.OpenFile(2, "x", FileMode::ForOutput); },
                   error::kFileAlreadyOpen, "kelvor: <C>/X: already open (open for writing)"}),
     LabelledCaseName());
+
+// An operation's own hints for the files it knows come before the general
+// ones; a hint for a named file fits that name in any case and path.
+TEST(ErrorCauseLine, TakesTheOwnHintOfANamedFileFirst) {
+  constexpr std::array<FileHint, 1> kOwn = {
+      {{error::kFileNotFound, FileOperation::OpenForReading, HintedName::File, "LIST.DAT",
+        "make the list first"}}};
+  TestMachine machine;
+  for (const char* name : {"list.dat", "C:\\List.Dat", "OTHER.DAT"}) {
+    try {
+      machine.files.OpenFile(2, name, FileMode::ForInput);
+      FAIL() << "no error for " << name;
+    } catch (const ProgramError& failure) {
+      const bool own = std::string_view(name) != "OTHER.DAT";
+      const std::string line = ErrorCauseLine(failure, kOwn);
+      EXPECT_EQ(line.ends_with("; make the list first"), own) << line;
+      EXPECT_EQ(line.ends_with("; check the path, and the drive settings (KELVOR_DRIVE_<L>) that "
+                               "DOS paths go through"),
+                !own)
+          << line;
+    }
+  }
+}
 
 TEST(ErrorCauseLine, IsEmptyForAnErrorOfNoFile) {
   EXPECT_EQ(

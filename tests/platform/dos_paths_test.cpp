@@ -429,7 +429,7 @@ TEST_F(DosListings, SubdirectoriesFirstThenTheRestEachInByteOrder) {
     const auto match = listing.Match(listing.ShortName(i));
     ASSERT_TRUE(match.has_value());
     if (*match != i) {
-      EXPECT_EQ(Capitals(listing.Name(*match)), listing.ShortName(i));
+      EXPECT_EQ(InCapitals(listing.Name(*match)), listing.ShortName(i));
     }
   }
   EXPECT_FALSE(listing.Find("longfilename").has_value());

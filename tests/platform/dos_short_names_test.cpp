@@ -23,7 +23,7 @@ std::vector<std::string> ReferenceShortNames(const std::vector<std::string>& sor
     std::string out;
     for (char c : text) {
       if (out.size() == limit) break;
-      const std::string capital = Capitals(std::string(1, c));
+      const std::string capital = InCapitals(std::string(1, c));
       if (IsShortNameCharacter(capital[0])) out += capital;
     }
     return out;
@@ -31,7 +31,7 @@ std::vector<std::string> ReferenceShortNames(const std::vector<std::string>& sor
   std::vector<std::string> result(sorted.size());
   std::set<std::string> taken;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
-    const std::string capitals = Capitals(sorted[i]);
+    const std::string capitals = InCapitals(sorted[i]);
     if (IsValidShortName(capitals) && taken.insert(capitals).second) result[i] = capitals;
   }
   for (std::size_t i = 0; i < sorted.size(); ++i) {

@@ -38,10 +38,27 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"help", {"--help"}, ShowUsage, "", ""},
         CommandLineCase{"short help", {"-h"}, ShowUsage, "", ""},
         CommandLineCase{"version", {"--version"}, ShowVersion, "", ""},
-        CommandLineCase{"help in capitals is a name", {"--HELP"}, Run, "--HELP", ""},
-        CommandLineCase{"help with more is a name", {"--help", "x"}, Run, "--HELP X", ""},
-        CommandLineCase{"help with a blank is a name", {"--help "}, Run, "--HELP ", ""},
-        CommandLineCase{"version in small letters", {"--Version"}, Run, "--VERSION", ""},
+        CommandLineCase{"help after a name", {"my.cfg", "--help"}, ShowUsage, "", ""},
+        CommandLineCase{"help before a name", {"--help", "x"}, ShowUsage, "", ""},
+        CommandLineCase{"the first option decides", {"--version", "--help"}, ShowVersion, "", ""},
+        CommandLineCase{"help then unknown", {"-h", "-x"}, ShowUsage, "", ""},
+        CommandLineCase{"unknown then help",
+                        {"-x", "--help"},
+                        Refused,
+                        "",
+                        "unknown option -x; see kelvor --help"},
+        CommandLineCase{"help in capitals", {"--HELP"}, Refused, "", "unknown option --HELP;"},
+        CommandLineCase{"help with a blank", {"--help "}, Refused, "", "unknown option --help ;"},
+        CommandLineCase{"version in small letters", {"-v"}, Refused, "", "unknown option -v;"},
+        CommandLineCase{"unknown after a name", {"my", "--foo"}, Refused, "", "option --foo;"},
+        CommandLineCase{"a lone dash", {"-"}, Refused, "", "unknown option -;"},
+        CommandLineCase{"a lone double dash", {"--"}, Run, "", ""},
+        CommandLineCase{"double dash before a name", {"--", "-name.cfg"}, Run, "-NAME.CFG", ""},
+        CommandLineCase{"double dash keeps help", {"--", "--help"}, Run, "--HELP", ""},
+        CommandLineCase{"double dash between words", {"my", "--", "-x"}, Run, "MY -X", ""},
+        CommandLineCase{"second double dash", {"--", "--"}, Run, "--", ""},
+        CommandLineCase{"dash inside a name", {"my-file.cfg"}, Run, "MY-FILE.CFG", ""},
+        CommandLineCase{"bad byte behind an option", {"caf\xE9", "--help"}, ShowUsage, "", ""},
         CommandLineCase{"empty", {}, Run, "", ""},
         CommandLineCase{"init", {"init"}, Run, "INIT", ""},
         CommandLineCase{"ascii name", {"my", "file.cfg"}, Run, "MY FILE.CFG", ""},
@@ -65,12 +82,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Usage, NamesTheFormsTheSettingsAndTheManual) {
   const std::string usage = UsageText();
-  for (const char* piece : {"kelvor INIT", "kelvor [NAME]", "KELVOR_DRIVE_<L>",
+  for (const char* piece : {"kelvor INIT", "kelvor [--] [NAME]", "-NAME.CFG", "KELVOR_DRIVE_<L>",
                             "$XDG_CONFIG_HOME/kelvor/drives", "Ctrl+C", "kelvor(1)"})
     EXPECT_NE(usage.find(piece), std::string::npos) << piece;
   std::size_t start = 0;
   for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+}
+
+TEST(CommandLine, IsJoinedCapitalisedAndLeftTrimmed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"   "}, ""},
+      {{"init"}, "INIT"},
+      {{"my", "file.cfg"}, "MY FILE.CFG"},
+      {{"c:\\lists\\my.cfg"}, "C:\\LISTS\\MY.CFG"},
+      {{" lead", "trail "}, "LEAD TRAIL "},
+      {{"\xE4x"}, "\xE4X"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandLineText(c.arguments), c.text);
 }
 
 }  // namespace

@@ -27,23 +27,6 @@ class Shell : public ::testing::Test {
   }
 };
 
-TEST(CommandLine, IsJoinedCapitalisedAndLeftTrimmed) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string text;
-  };
-  const Case cases[] = {
-      {{}, ""},
-      {{"   "}, ""},
-      {{"init"}, "INIT"},
-      {{"my", "file.cfg"}, "MY FILE.CFG"},
-      {{"c:\\lists\\my.cfg"}, "C:\\LISTS\\MY.CFG"},
-      {{" lead", "trail "}, "LEAD TRAIL "},
-      {{"\xE4x"}, "\xE4X"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CommandLineText(c.arguments), c.text);
-}
-
 TEST(Banner, SixBoxDrawingRowsInPlace) {
   const auto rows = BannerRows();
   const std::string allowed = "\xB3\xB4\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xD9\xDA ";

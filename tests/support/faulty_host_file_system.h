@@ -80,6 +80,9 @@ class FaultyHostFileSystem : public dos::HostFileSystem {
   int ProcessId() override { return inner_.ProcessId(); }
   std::uint32_t UserId() override { return inner_.UserId(); }
   bool ProcessRunning(int process_id) override { return inner_.ProcessRunning(process_id); }
+  int TryLockExclusive(int fd) override { return inner_.TryLockExclusive(fd); }
+  int HoldName(const std::string& name) override { return inner_.HoldName(name); }
+  int NameHolder(const std::string& name) override { return inner_.NameHolder(name); }
 
  private:
   struct Rule {

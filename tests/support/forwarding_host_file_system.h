@@ -74,6 +74,9 @@ class ForwardingHostFileSystem : public dos::HostFileSystem {
   int CanWriteAt(int directory, const std::string& name) override {
     return inner_.CanWriteAt(directory, name);
   }
+  int TryLockExclusive(int fd) override { return inner_.TryLockExclusive(fd); }
+  int HoldName(const std::string& name) override { return inner_.HoldName(name); }
+  int NameHolder(const std::string& name) override { return inner_.NameHolder(name); }
 
  private:
   dos::HostFileSystem& inner_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/capitals.h"
 #include "platform/dos/short_names.h"
 #include "platform/interruption.h"
 
@@ -25,11 +26,10 @@ AliasAlphabet MakeAlphabet() {
   std::uint8_t next = 1;
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
-    const char capital = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     if (c >= 'a' && c <= 'z') continue;  // numbered with its capital below
-    if (!IsShortNameCharacter(capital)) continue;
-    alphabet.code[static_cast<unsigned char>(capital)] = next;
-    alphabet.character[next] = capital;
+    if (!IsShortNameCharacter(c)) continue;
+    alphabet.code[static_cast<unsigned char>(c)] = next;
+    alphabet.character[next] = c;
     ++next;
   }
   for (char c = 'a'; c <= 'z'; ++c)

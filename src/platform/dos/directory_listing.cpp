@@ -62,7 +62,7 @@ std::optional<std::size_t> DirectoryListing::Match(std::string_view part) const 
   if (auto exact = Find(part)) return exact;
   if (size() == 0) return std::nullopt;
   const NameTable names = Names();
-  const std::string capitals = Capitals(part);
+  const std::string capitals = InCapitals(part);
   // A part that is an 8.3 name in capitals names what has that short name:
   // the first host name of those capitals has them as its short name (an
   // alias never takes a real short name), so the look-up by short name

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -121,6 +122,19 @@ enum class OpenIntent {
 
 using Handle = int;
 
+// What tells one content of a file from another without reading it: a
+// replacement is a new inode, a write in place changes the change time.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t changed = 0;  // ns since 1970
+  std::uint64_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// How long OpenLocked waits for a lock another process holds.
+inline constexpr std::chrono::milliseconds kLockWait{10'000};
+
 struct OpenedFile {
   Handle handle = -1;
   std::string full_name;                // as ResolvedName::full_name
@@ -158,6 +172,31 @@ class Dos {
   // stays. PathNotFound, AccessDenied, BadName, InvalidDrive, DriveNotReady;
   // on failure nothing changes.
   DosError ChangeDirectory(std::string_view path);
+
+  // --- Other kelvor processes on this machine -------------------------------
+  // Opens a file for reading and writing (made when missing) and holds an
+  // exclusive lock on it until the handle is closed, so that a read of the
+  // file, its replacement and the commit never interleave with another
+  // process's. The lock is on the file itself: a file another process
+  // replaced while this one waited is opened and locked afresh. While the
+  // lock is held elsewhere it tries again every few milliseconds, asking
+  // CheckInterruptionNow in between (a break ends the wait);
+  // SharingViolation when it is still held after the lock wait. A file
+  // system without locks is opened unlocked, a file this process may not
+  // write is opened for reading. Errors as Open; a device is opened as it
+  // is.
+  DosError OpenLocked(std::string_view name, OpenedFile& out);
+  // For tests: how long OpenLocked waits (kLockWait).
+  void SetLockWait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
+  // Tells other kelvor processes on this machine that this one works on the
+  // file `name` (which need not exist yet), until ReleaseInUse with the mark
+  // given (-1: nothing marked). `other` is the process id of one that had
+  // told it already: 0 when none had, -1 when one had but its id could not
+  // be learnt.
+  int MarkInUse(std::string_view name, int& other);
+  void ReleaseInUse(int mark);
+  // The stamp of the file as it is now; FileNotFound, and errors as Resolve.
+  DosError FileStampOf(std::string_view name, FileStamp& out) const;
 
   // --- Names ---------------------------------------------------------------
   // A DOS path ("C:\\PCB\\MAIN\\CNAMES", "C:NAME", "\\ROOT\\NAME", "NAME",
@@ -273,6 +312,7 @@ class Dos {
   std::array<Drive, kDriveCount> drives_{};
   int current_drive_ = 2;
   std::vector<std::unique_ptr<OpenHandle>> handles_;
+  std::chrono::milliseconds lock_wait_ = kLockWait;
   // Directories already rid of leftovers by this process.
   std::set<std::string> swept_directories_;
 };

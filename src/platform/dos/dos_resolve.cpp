@@ -31,7 +31,7 @@ std::vector<std::string_view> SplitTyped(std::string_view rest) {
 
 // The name a device goes by: the part without its extension, in capitals.
 std::string DeviceName(std::string_view part) {
-  return Capitals(part.substr(0, part.find('.')));
+  return InCapitals(part.substr(0, part.find('.')));
 }
 
 // NUL, CON, AUX, PRN, LPT1-3 and COM1-4, with any extension.
@@ -154,7 +154,7 @@ std::string Dos::FullNameOf(int drive, const std::vector<std::string>& parts,
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) full.push_back('\\');
     if (last_is_new && i + 1 == parts.size()) {
-      full += Capitals(parts[i]);
+      full += InCapitals(parts[i]);
     } else {
       full += ShortNameIn(host_, listings_, JoinHostPath(owner.root, parts, i), parts[i]);
     }

@@ -3,11 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -33,6 +37,18 @@ void Fill(const struct stat& host, HostStatus& status) {
   status.device = static_cast<std::uint64_t>(host.st_dev);
   status.inode = static_cast<std::uint64_t>(host.st_ino);
   status.owner = static_cast<std::uint32_t>(host.st_uid);
+  status.changed = static_cast<std::int64_t>(host.st_ctim.tv_sec) * 1'000'000'000 +
+                   static_cast<std::int64_t>(host.st_ctim.tv_nsec);
+}
+
+// The address of an abstract socket: a zero byte, then the name.
+bool AbstractAddress(const std::string& name, sockaddr_un& address, socklen_t& length) {
+  address = sockaddr_un{};
+  address.sun_family = AF_UNIX;
+  if (name.size() + 1 > sizeof address.sun_path) return false;
+  name.copy(address.sun_path + 1, name.size());
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  return true;
 }
 
 // The name under /proc through which an unnamed file can be linked in.
@@ -219,6 +235,45 @@ class PosixFileSystem : public HostFileSystem {
   }
   int CanWriteAt(int directory, const std::string& name) override {
     return Result(::faccessat(directory, name.c_str(), W_OK, 0));
+  }
+  int TryLockExclusive(int fd) override {
+    int result;
+    do {
+      result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0 && errno == EAGAIN) return -EWOULDBLOCK;
+    return Result(result);
+  }
+  int HoldName(const std::string& name) override {
+    sockaddr_un address;
+    socklen_t length;
+    if (!AbstractAddress(name, address, length)) return -ENAMETOOLONG;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -errno;
+    // Listening lets another process connect and learn who holds the name.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) < 0 ||
+        ::listen(fd, SOMAXCONN) < 0) {
+      const int error = errno;
+      ::close(fd);
+      return -error;
+    }
+    return fd;
+  }
+  int NameHolder(const std::string& name) override {
+    sockaddr_un address;
+    socklen_t length;
+    if (!AbstractAddress(name, address, length)) return -ENAMETOOLONG;
+    // Without blocking: a holder that never accepts must not stop this one.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -errno;
+    int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length);
+    ucred peer{};
+    socklen_t peer_length = sizeof peer;
+    if (result == 0) result = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peer_length);
+    const int error = errno;
+    ::close(fd);
+    if (result < 0) return -error;
+    return static_cast<int>(peer.pid);
   }
 
  private:

@@ -21,7 +21,8 @@ struct HostStatus {
   std::int64_t modified = 0;  // seconds since 1970
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  std::uint32_t owner = 0;  // user id
+  std::uint32_t owner = 0;   // user id
+  std::int64_t changed = 0;  // the last change of the entry itself, ns since 1970
 };
 
 // An entry's kind as a directory listing tells it, without a status call;
@@ -116,6 +117,18 @@ class HostFileSystem {
   virtual int LinkStatusAt(int directory, const std::string& name, HostStatus& status) = 0;
   // Whether this process may write the entry (faccessat): 0 or -errno.
   virtual int CanWriteAt(int directory, const std::string& name) = 0;
+
+  // --- Other kelvor processes on this machine ------------------------------
+  // An exclusive lock on an open file (flock), taken without waiting: 0, or
+  // -EWOULDBLOCK while another open of the file holds one. It lasts until
+  // the descriptor is closed.
+  virtual int TryLockExclusive(int fd) = 0;
+  // A name that only processes of this machine see, held until the
+  // descriptor is closed and never left behind (an abstract Unix socket):
+  // the descriptor, or -EADDRINUSE while another process holds it.
+  virtual int HoldName(const std::string& name) = 0;
+  // The process id of the holder of a name held with HoldName, or -errno.
+  virtual int NameHolder(const std::string& name) = 0;
 };
 
 // The machine's own file system (POSIX calls).

@@ -10,4 +10,10 @@ namespace kelvor::dos {
 // characters they show (0x82 "é" -> C3 A9), everything else as it is.
 std::string HostFormOf(std::string_view typed);
 
+// The code page 437 form of a host name, for showing it: each character as
+// its code where code page 437 has one, `?` for the rest. Control characters
+// and the backslash (which would split the name in a DOS path) are `?` too,
+// and so is each byte that is no part of valid UTF-8.
+std::string DosFormOf(std::string_view host);
+
 }  // namespace kelvor::dos

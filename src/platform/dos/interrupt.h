@@ -1,6 +1,7 @@
 // The register-level door to the DOS services the file chooser uses (int 21h
-// functions 19h, 47h, 0Eh, 440Eh, 1Ah, 4Eh, 4Fh). Buffers passed by address
-// live in a 64 KiB data segment and are addressed by 16-bit offsets.
+// functions 19h, 47h, 0Eh, 440Eh, 1Ah, 4Eh, 4Fh, and 7160h subfunction 02h,
+// get long path name). Buffers passed by address live in a 64 KiB data
+// segment and are addressed by 16-bit offsets.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@ struct DosRegistersEx {
 inline constexpr std::uint16_t kDosInterrupt = 0x21;
 inline constexpr std::uint16_t kCarryFlag = 0x0001;
 inline constexpr std::size_t kSegmentSize = 65536;
+// The buffer that get long path name fills, its zero byte included. DOS had
+// 261 bytes; a host path takes up to 4096, and a long name is to be given
+// whole however deep its directory lies.
+inline constexpr std::size_t kLongPathBufferSize = 4100;
 
 class InterruptService {
  public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/dos/host_names.h"
+
 namespace kelvor::dos {
 
 namespace {
@@ -25,6 +27,7 @@ constexpr std::size_t kNameLength = 12;  // then a zero byte
 constexpr std::size_t kKeptSearches = 8;
 
 constexpr std::size_t kPatternLimit = 255;
+constexpr std::size_t kPathLimit = 260;      // a DOS path with its zero byte: 261
 constexpr std::size_t kDirectoryLimit = 63;  // the 64-byte buffer with its zero
 
 std::uint8_t High(std::uint16_t word) {
@@ -126,6 +129,10 @@ void DosInterrupts::Dispatch(DosRegistersEx& r) {
     case 0x4F:
       FindNext(r);
       return;
+    case 0x71:
+      if (Low(r.ax) != 0x60 || Low(r.cx) != 0x02) return Fail(r, CodeOf(DosError::InvalidFunction));
+      GetLongPathName(r);
+      return;
     default:
       Fail(r, CodeOf(DosError::InvalidFunction));
   }
@@ -215,6 +222,36 @@ bool DosInterrupts::Deliver(std::uint32_t search_number, Search& search) {
   }
   Byte(at(static_cast<std::uint16_t>(kName + length))) = 0;
   return true;
+}
+
+void DosInterrupts::GetLongPathName(DosRegistersEx& r) {
+  if (r.ds != kDataSegment || r.es != kDataSegment) return Fail(r, kInvalidMemoryBlock);
+  std::string name;
+  for (std::size_t i = 0;; ++i) {
+    if (i > kPathLimit) return Fail(r, CodeOf(DosError::PathNotFound));
+    const std::uint8_t byte = Byte(static_cast<std::uint16_t>(r.si + i));
+    if (byte == 0) break;
+    name.push_back(static_cast<char>(byte));
+  }
+
+  const ResolvedName resolved = dos_.Resolve(name);
+  if (resolved.error != DosError::None || resolved.drive < 0 || IsDevice(resolved.kind)) {
+    return Fail(r, CodeOf(DosError::PathNotFound));
+  }
+  if (resolved.kind == EntryKind::Missing) return Fail(r, CodeOf(DosError::FileNotFound));
+  std::string long_path{static_cast<char>('A' + resolved.drive), ':'};
+  for (std::size_t i = 0; i < resolved.parts.size(); ++i) {
+    long_path += '\\';
+    long_path += DosFormOf(resolved.parts[i]);
+  }
+  if (resolved.parts.empty()) long_path += '\\';
+  if (long_path.size() >= kLongPathBufferSize) return Fail(r, CodeOf(DosError::PathNotFound));
+
+  for (std::size_t i = 0; i < long_path.size(); ++i) {
+    Byte(static_cast<std::uint16_t>(r.di + i)) = static_cast<std::uint8_t>(long_path[i]);
+  }
+  Byte(static_cast<std::uint16_t>(r.di + long_path.size())) = 0;
+  Succeed(r);
 }
 
 void DosInterrupts::PutWord(std::uint16_t offset, std::uint16_t value) {

@@ -1,7 +1,9 @@
 // The int 21h services of the file chooser on top of the DOS layer: get
 // current drive (19h), get current directory (47h), select disk (0Eh), get
-// logical drive map (440Eh), set disk transfer area (1Ah), find first (4Eh)
-// and find next (4Fh). Any other function fails as DOS fails an unknown one:
+// logical drive map (440Eh), set disk transfer area (1Ah), find first (4Eh),
+// find next (4Fh), and get long path name (7160h, cl = 02h: the host names
+// of a path's parts in code page 437). Any other function fails as DOS
+// fails an unknown one:
 // carry set, ax = 1. Failures set the carry flag with the DOS error code in
 // ax. Buffers are addressed in the one data segment this class owns; a
 // buffer in any other segment fails the call (carry, ax = 9).
@@ -44,6 +46,7 @@ class DosInterrupts : public InterruptService {
   void GetCurrentDirectory(DosRegistersEx& registers);
   void FindFirst(DosRegistersEx& registers);
   void FindNext(DosRegistersEx& registers);
+  void GetLongPathName(DosRegistersEx& registers);
   // Writes the search's next entry into the transfer area; false (and the
   // search forgotten) at the end of the list.
   bool Deliver(std::uint32_t search_number, Search& search);

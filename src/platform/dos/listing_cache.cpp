@@ -124,7 +124,7 @@ std::string ShortNameIn(HostFileSystem& host, ListingCache& cache, const std::st
       if (auto found = listing->Find(name)) return listing->ShortName(*found);
     }
   }
-  return Capitals(name);
+  return InCapitals(name);
 }
 
 }  // namespace kelvor::dos

@@ -4,12 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/capitals.h"
+
 namespace kelvor::dos {
 namespace {
-
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 FcbName FcbForm(std::string_view name, bool is_pattern) {
   FcbName form;
@@ -38,12 +36,6 @@ FcbName FcbForm(std::string_view name, bool is_pattern) {
 }
 
 }  // namespace
-
-std::string Capitals(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Capital(c);
-  return out;
-}
 
 bool IsShortNameCharacter(char c) {
   if (c >= 'A' && c <= 'Z') return true;

@@ -11,10 +11,10 @@
 
 #include "platform/dos/host_file_system.h"
 
+#include "platform/capitals.h"
+
 namespace kelvor::dos {
 
-// a to z in capitals; every other byte as it is.
-std::string Capitals(std::string_view text);
 // Byte order of the two texts in capitals: negative, 0 or positive.
 int CompareCapitals(std::string_view a, std::string_view b);
 

@@ -14,12 +14,6 @@ int TerminalColourForDos(int dos_colour) {
   return (dos_colour & 8) ? base + 8 : base;
 }
 
-int PairsNeeded(int colours) {
-  if (colours >= 16) return 8 * 16 - 1;
-  if (colours >= 8) return 8 * 8 - 1;
-  return 0;
-}
-
 CellStyle StyleForAttribute(std::uint8_t attribute, int colours) {
   const int dos_foreground = attribute & 0x0F;
   const int dos_background = (attribute >> 4) & 0x07;
@@ -28,13 +22,11 @@ CellStyle StyleForAttribute(std::uint8_t attribute, int colours) {
   if (colours >= 16) {
     style.foreground = TerminalColourForDos(dos_foreground);
     style.background = TerminalColourForDos(dos_background);
-    style.pair = style.background * 16 + style.foreground;
   } else if (colours >= 8) {
     // The bright half needs colours 8-15; bold is how such terminals show it.
     style.foreground = TerminalColourForDos(dos_foreground & 7);
     style.background = TerminalColourForDos(dos_background);
     style.bold = dos_foreground >= 8;
-    style.pair = style.background * 8 + style.foreground;
   } else {
     style.foreground = 7;
     style.hidden = dos_foreground == 0 && dos_background == 0;
@@ -42,12 +34,11 @@ CellStyle StyleForAttribute(std::uint8_t attribute, int colours) {
     style.bold = dos_foreground >= 8;
     style.reverse = dos_background != 0;
   }
-  if (colours >= 8 && style.pair == 0) {
+  if (colours >= 8 && style.foreground == 0 && style.background == 0) {
     style.hidden = dos_foreground == 0;
     style.dim = dos_foreground == 8;
     style.bold = false;
     style.foreground = 7;
-    style.pair = 7;
   }
   return style;
 }

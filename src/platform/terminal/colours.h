@@ -10,25 +10,20 @@ namespace kelvor {
 int TerminalColourForDos(int dos_colour);
 
 struct CellStyle {
-  int pair = 0;        // colour pair number, 0 when the terminal has no colours
-  int foreground = 7;  // terminal colour of the pair
+  int foreground = 7;  // terminal colours
   int background = 0;
   bool bold = false;     // bright foreground on a terminal of 8 colours
   bool blink = false;    // attribute bit 7
   bool reverse = false;  // a background on a terminal without colours
-  // Black on black: pair 0 is the terminal's own default colours, so such a
-  // cell is drawn as a blank in white on black instead.
+  // Black on black shows no glyph: such a cell is drawn as a blank.
   bool hidden = false;
-  // Dark grey on black on a terminal of 8 colours: dim white, for the same
-  // reason.
+  // Dark grey on a terminal of 8 colours: bold black is black on many of
+  // them, dim white is grey.
   bool dim = false;
   bool operator==(const CellStyle&) const = default;
 };
 
 // The style of `attribute` on a terminal of `colours` colours.
 CellStyle StyleForAttribute(std::uint8_t attribute, int colours);
-
-// The highest colour pair StyleForAttribute hands out for `colours`.
-int PairsNeeded(int colours);
 
 }  // namespace kelvor

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@
 namespace kelvor {
 namespace {
 
-// How long a terminal asked to become 80x25 is given to answer.
+// How long a terminal asked to become 80x25 is given to answer when keys
+// come from a pipe, and nobody could resize it by hand.
 constexpr auto kResizeAnswerTime = std::chrono::milliseconds(200);
 
 }  // namespace
@@ -58,8 +61,7 @@ void CursesDisplay::Draw(bool whole) {
   }
   std::string out;
   if (notice_shown_ || whole) {
-    output_.Clear(out);  // the terminal may have mangled what it showed
-    on_screen_.reset();
+    on_screen_.reset();  // the terminal may have mangled what it showed
     notice_shown_ = false;
   }
   const bool changed = !on_screen_ || *on_screen_ != frame_->cells;
@@ -67,7 +69,11 @@ void CursesDisplay::Draw(bool whole) {
   // its new place and shape, so it never flashes where it does not belong.
   if (changed) {
     SetCursorVisible(out, false);
-    output_.Cells(out, frame_->cells, on_screen_ ? &*on_screen_ : nullptr);
+    if (on_screen_) {
+      output_.Cells(out, frame_->cells, &*on_screen_);
+    } else {
+      output_.Redraw(out, frame_->cells);
+    }
     output_.Reset(out);
     on_screen_ = frame_->cells;
   }
@@ -82,6 +88,10 @@ void CursesDisplay::Draw(bool whole) {
       }
       shape_sent_ = frame_->cursor_shape;
     }
+  } else if (!output_.CanHideCursor()) {
+    // Where the cursor cannot be hidden it waits in the last cell, out of
+    // the way of what the screen says.
+    output_.MoveTo(out, kScreenRows - 1, kScreenColumns - 1);
   }
   SetCursorVisible(out, frame_->cursor_visible);
   WriteAll(out);
@@ -93,7 +103,7 @@ void CursesDisplay::ShowSizeNotice() {
   std::string out;
   SetCursorVisible(out, false);
   output_.Clear(out);
-  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES);
+  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES, NoticePlaceOfThisTerminal());
   for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
     output_.MoveTo(out, row, 0);
     output_.Text(out, lines[static_cast<std::size_t>(row)]);
@@ -104,9 +114,11 @@ void CursesDisplay::ShowSizeNotice() {
 }
 
 void CursesDisplay::Resized() {
-  // Curses has taken the new size; its own picture of the screen is blank
-  // and is sent first, so that it never overwrites ours later.
-  wrefresh(stdscr);
+  // Curses has taken the new size. Its own picture of the screen is marked
+  // as sent, without sending it: a key wait would otherwise refresh it over
+  // ours, and the frame below clears the screen once.
+  wnoutrefresh(stdscr);
+  output_.Forget();
   cursor_visibility_ = -1;
   notice_shown_ = false;  // the notice too is drawn anew
   Draw(true);
@@ -128,24 +140,37 @@ void CursesDisplay::FollowSize() {
   Resized();
 }
 
-std::string CursesDisplay::LastScreen() {
-  std::string out;
-  if (!frame_) return out;
+int CursesDisplay::LastUsedRow() const {
   const Page& cells = frame_->cells;
   // Down to the cursor's row, and on to the last row that shows anything:
   // the shell's prompt then comes below the whole picture, never over it.
-  int last = frame_->cursor_row;
-  for (int row = kScreenRows - 1; row > last; --row) {
+  for (int row = kScreenRows - 1; row > frame_->cursor_row; --row) {
     const auto begin = cells.begin() + row * kScreenColumns;
-    const bool blank = std::all_of(begin, begin + kScreenColumns, [](const Cell& cell) {
-      return (cell.character == ' ' || cell.character == 0) && (cell.attribute & 0xF0) == 0;
-    });
-    if (!blank) {
-      last = row;
-      break;
-    }
+    if (!std::all_of(begin, begin + kScreenColumns, ShowsNothing)) return row;
   }
-  output_.Rows(out, cells, last);
+  return frame_->cursor_row;
+}
+
+std::string CursesDisplay::LastScreen() {
+  std::string out;
+  // Only a frame the user has seen, whole: not one behind the size notice.
+  if (!frame_ || TooSmall() || !on_screen_) return out;
+  const int last = LastUsedRow();
+  if (output_.HasAlternateScreen()) {
+    // The terminal's normal screen comes back: the frame is written there.
+    output_.Rows(out, frame_->cells, last);
+    return out;
+  }
+  // The frame is on the only screen there is: it stays in place, and the
+  // prompt goes below it.
+  output_.Forget();
+  output_.Reset(out);
+  if (last + 1 < LINES) {
+    output_.MoveTo(out, last + 1, 0);
+  } else {
+    output_.MoveTo(out, last, 0);
+    out += "\r\n";
+  }
   return out;
 }
 
@@ -154,9 +179,7 @@ void CursesDisplay::Restore(bool leave_screen) {
   output_.Reset(out);
   output_.CursorVisible(out, true);
   WriteAll(out);
-  // Not on a terminal too narrow for its rows, where they would break up.
-  const std::string last_screen =
-      leave_screen && COLS >= kScreenColumns ? LastScreen() : std::string();
+  const std::string last_screen = leave_screen ? LastScreen() : std::string();
   // Once curses has given the terminal its settings back, Ctrl+Z and the
   // like typed meanwhile are signals again. Curses' own handlers for them
   // would act on the screen being freed, so none may run in between, and
@@ -174,21 +197,32 @@ void CursesDisplay::Restore(bool leave_screen) {
 }
 
 void AskForTheScreenSize() {
+  // The answer, where one comes, is a resize signal like any other.
   WriteAll("\x1b[8;25;80t");
+}
+
+std::optional<std::string> TooSmallForKeysFromAPipe() {
+  const auto size = [] {
+    winsize now{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &now) != 0) return winsize{};
+    return now;
+  };
+  const auto too_small = [](const winsize& now) {
+    // A terminal that does not know its size is left to its description.
+    return now.ws_row != 0 && now.ws_col != 0 &&
+           (now.ws_row < kScreenRows || now.ws_col < kScreenColumns);
+  };
+  if (!too_small(size())) return std::nullopt;
+  AskForTheScreenSize();
   const Clock::time_point until = Clock::now() + kResizeAnswerTime;
-  for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now);
-    const timespec timeout{0, static_cast<long>(left.count())};
-    // The resize signal ends the sleep early.
-    ppoll(nullptr, 0, &timeout, nullptr);
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row >= kScreenRows &&
-        size.ws_col >= kScreenColumns) {
-      resize_term(size.ws_row, size.ws_col);
-      wrefresh(stdscr);
-      return;
-    }
+  while (Clock::now() < until) {
+    if (!too_small(size())) return std::nullopt;
+    const timespec step{0, 10'000'000};
+    nanosleep(&step, nullptr);
   }
+  const winsize last = size();
+  if (!too_small(last)) return std::nullopt;
+  return TooSmallForPipedKeys(last.ws_col, last.ws_row);
 }
 
 }  // namespace kelvor

@@ -18,9 +18,13 @@ namespace kelvor {
 // Writes all of `bytes` to the terminal, across interruptions.
 void WriteAll(std::string_view bytes);
 
-// Asks a terminal that is too small to become 80x25 and gives it a moment to
-// do so. Many terminals ignore the request; nothing else depends on it.
+// Asks a terminal that is too small to become 80x25, without waiting: many
+// terminals ignore the request, and the size notice says what to do.
 void AskForTheScreenSize();
+// With keys from a pipe nobody can resize the terminal by hand: when it is
+// too small and stays so for a moment after the request, why the program
+// cannot run.
+std::optional<std::string> TooSmallForKeysFromAPipe();
 
 class CursesDisplay {
  public:
@@ -36,7 +40,7 @@ class CursesDisplay {
   void FollowSize();
   void Bell();
   // Gives the screen back, leaving the last frame on it when
-  // `leave_screen` (and the terminal is wide enough for its rows).
+  // `leave_screen` (and the frame is in sight, not behind the size notice).
   void Restore(bool leave_screen);
 
  private:
@@ -51,6 +55,7 @@ class CursesDisplay {
   void Draw(bool whole);
   void ShowSizeNotice();
   void SetCursorVisible(std::string& out, bool visible);
+  int LastUsedRow() const;
   std::string LastScreen();
 
   ::screen* screen_;

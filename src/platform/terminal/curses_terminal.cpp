@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,14 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
   termios settings{};
   const bool have_settings = tcgetattr(STDOUT_FILENO, &settings) == 0;
 
+  const InputSource source = isatty(STDIN_FILENO) ? InputSource::Terminal : InputSource::Pipe;
+  if (source == InputSource::Pipe) {
+    if (std::optional<std::string> too_small = TooSmallForKeysFromAPipe()) {
+      error = *too_small;
+      return nullptr;
+    }
+  }
+
   // Our handlers go in first, so curses leaves SIGINT and SIGTERM to us.
   InstallEndingSignalHandlers();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
@@ -100,7 +109,6 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
     error = std::string("the terminal type \"") + type + "\" cannot place the cursor";
     return nullptr;
   }
-  const InputSource source = isatty(STDIN_FILENO) ? InputSource::Terminal : InputSource::Pipe;
   if (source == InputSource::Terminal) {
     raw();  // Ctrl+C, Ctrl+S, Ctrl+Q and Ctrl+Z are keys
   } else {

@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
+
 #include "platform/terminal/colours.h"
 #include "platform/terminal/glyphs.h"
 
@@ -52,11 +54,49 @@ void AppendUtf8(std::string& out, char32_t character) {
   }
 }
 
-bool IsBlank(const Cell& cell) {
-  return (cell.character == ' ' || cell.character == 0) && (cell.attribute & 0xF0) == 0;
+int TerminalColumns() {
+  return COLS > 0 ? COLS : kScreenColumns;
 }
 
+std::size_t Index(int row, int column) {
+  return static_cast<std::size_t>(row * kScreenColumns + column);
+}
+
+// What a cell shows: its glyph and the parts of its style that can be seen.
+// A blank shows only its background, whatever its foreground.
+struct Look {
+  std::uint8_t code = ' ';
+  CellStyle style;
+  bool blank = true;
+  bool operator==(const Look&) const = default;
+};
+
+Look LookOf(const Cell& cell, int colours) {
+  Look look;
+  look.style = StyleForAttribute(cell.attribute, colours);
+  look.code = look.style.hidden || cell.character == 0 ? std::uint8_t{' '} : cell.character;
+  look.blank = look.code == ' ';
+  if (look.blank) {
+    look.style.foreground = 0;
+    look.style.bold = look.style.dim = look.style.blink = look.style.hidden = false;
+  }
+  return look;
+}
+
+// Glyphs every terminal draws alike, so a run of them can be repeated.
+bool PlainAscii(std::uint8_t code) {
+  return code >= 0x20 && code < 0x7F;
+}
+
+// The longest gap of unchanged cells worth writing over instead of a move.
+constexpr int kLongestBridge = 8;
+
 }  // namespace
+
+bool ShowsNothing(const Cell& cell) {
+  const Look look = LookOf(cell, 16);
+  return look.blank && look.style.background == 0;
+}
 
 FrameOutput::FrameOutput(bool utf8) : utf8_(utf8) {
   cup_ = Capability("cup");
@@ -72,9 +112,18 @@ FrameOutput::FrameOutput(bool utf8) : utf8_(utf8) {
   rmacs_ = Capability("rmacs");
   civis_ = Capability("civis");
   cnorm_ = Capability("cnorm");
+  cuf_ = Capability("cuf");
+  hpa_ = Capability("hpa");
+  el_ = Capability("el");
+  ech_ = Capability("ech");
+  rep_ = Capability("rep");
   const int colours = tigetnum("colors");
   if (!setaf_.empty() && !setab_.empty()) colours_ = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
   avoid_last_cell_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  // Without bce an erase fills with the terminal's own background (white
+  // on a light terminal): then blanks are written out.
+  erase_in_background_ = tigetflag("bce") > 0 && colours_ > 0;
+  has_alternate_screen_ = !Capability("smcup").empty();
   const std::string pairs = Capability("acsc");
   if (!smacs_.empty()) {
     for (std::size_t at = 0; at + 1 < pairs.size(); at += 2) {
@@ -85,39 +134,57 @@ FrameOutput::FrameOutput(bool utf8) : utf8_(utf8) {
 }
 
 void FrameOutput::Alternate(std::string& out, bool on) {
-  if (alternate_ == on) return;
+  if (state_.alternate == on) return;
   out += on ? smacs_ : rmacs_;
-  alternate_ = on;
+  state_.alternate = on;
 }
 
 void FrameOutput::Reset(std::string& out) {
   out += sgr0_;
   // Some terminals' sgr0 also ends the alternate character set; the explicit
   // end makes sure of it on all of them.
-  if (alternate_) out += rmacs_;
-  alternate_ = false;
-  attribute_.reset();
+  if (state_.alternate) out += rmacs_;
+  state_.alternate = false;
+  state_.pen = Pen{.known = true};
 }
 
-void FrameOutput::Style(std::string& out, std::uint8_t attribute) {
-  if (attribute_ == attribute) return;
-  const CellStyle style = StyleForAttribute(attribute, colours_);
-  // Each style is built from plain text up.
-  Reset(out);
-  if (style.bold) out += bold_;
-  if (style.dim) out += dim_;
-  if (style.blink) out += blink_;
-  if (style.reverse) out += reverse_;
-  if (colours_ > 0) {
-    out += WithParameters(setaf_, style.foreground);
-    out += WithParameters(setab_, style.background);
+void FrameOutput::Forget() {
+  const bool alternate = state_.alternate;
+  state_ = State{};
+  state_.alternate = alternate;
+}
+
+void FrameOutput::SetPen(std::string& out, const CellStyle& style, bool blank) {
+  Pen& pen = state_.pen;
+  // Attributes can only be turned off all at once, colours with them; on a
+  // blank, only the background and reverse show.
+  const bool turn_off = !pen.known || (pen.reverse && !style.reverse) ||
+                        (!blank && ((pen.bold && !style.bold) || (pen.dim && !style.dim) ||
+                                    (pen.blink && !style.blink)));
+  if (turn_off) Reset(out);
+  const auto turn_on = [&out](bool wanted, bool& on, const std::string& capability) {
+    if (!wanted || on) return;
+    out += capability;
+    on = true;
+  };
+  if (!blank) {
+    turn_on(style.bold, pen.bold, bold_);
+    turn_on(style.dim, pen.dim, dim_);
+    turn_on(style.blink, pen.blink, blink_);
   }
-  attribute_ = attribute;
+  turn_on(style.reverse, pen.reverse, reverse_);
+  if (colours_ == 0) return;
+  if (!blank && pen.foreground != style.foreground) {
+    out += WithParameters(setaf_, style.foreground);
+    pen.foreground = style.foreground;
+  }
+  if (pen.background != style.background) {
+    out += WithParameters(setab_, style.background);
+    pen.background = style.background;
+  }
 }
 
 void FrameOutput::Glyph(std::string& out, std::uint8_t code) {
-  const CellStyle style = StyleForAttribute(attribute_.value_or(0x07), colours_);
-  if (style.hidden) code = ' ';
   if (utf8_) {
     AppendUtf8(out, GlyphForCode(code));
     return;
@@ -133,53 +200,155 @@ void FrameOutput::Glyph(std::string& out, std::uint8_t code) {
   out.push_back(AsciiStandInForCode(code));
 }
 
+void FrameOutput::Advance(int count) {
+  if (state_.column < 0) return;
+  state_.column += count;
+  // Past the terminal's last column the cursor waits to wrap: where it
+  // stands then differs between terminals.
+  if (state_.column >= TerminalColumns()) state_.row = state_.column = -1;
+}
+
+bool FrameOutput::LastCell(int row, int column) const {
+  return avoid_last_cell_ && row == LINES - 1 && column == TerminalColumns() - 1;
+}
+
+int FrameOutput::WriteStep(std::string& out, const Page& page, int row, int column, Step step) {
+  const Look look = LookOf(page[Index(row, column)], colours_);
+  const auto run_end = [&](const auto& same) {
+    int end = column + 1;
+    while (end < kScreenColumns && !LastCell(row, end) && same(page[Index(row, end)])) ++end;
+    return end;
+  };
+  if (step == Step::Any && look.blank && erase_in_background_) {
+    const int end = run_end([&](const Cell& cell) { return LookOf(cell, colours_) == look; });
+    const auto length = static_cast<std::size_t>(end - column);
+    if (end == kScreenColumns && !el_.empty() && length > el_.size()) {
+      SetPen(out, look.style, true);
+      out += el_;  // the cursor stays; the rest of the row is right
+      return end;
+    }
+    const std::string erase = WithParameters(ech_, end - column);
+    // The cursor stays where it is, and a move takes it past the run.
+    if (!erase.empty() && length > erase.size() + 4) {
+      SetPen(out, look.style, true);
+      out += erase;
+      return end;
+    }
+  }
+  SetPen(out, look.style, look.blank);
+  if (step != Step::Single && !rep_.empty() && PlainAscii(look.code)) {
+    const Cell& first = page[Index(row, column)];
+    const int end = run_end([&](const Cell& cell) { return cell == first; });
+    const std::string repeat = WithParameters(rep_, look.code, end - column);
+    if (repeat.size() < static_cast<std::size_t>(end - column)) {
+      Alternate(out, false);
+      out += repeat;
+      Advance(end - column);
+      return end;
+    }
+  }
+  Glyph(out, look.code);
+  Advance(1);
+  return column + 1;
+}
+
+std::string FrameOutput::Move(int row, int column) const {
+  std::string best = WithParameters(cup_, row, column);
+  if (state_.row != row || state_.column < 0) return best;
+  const auto offer = [&best](std::string move) {
+    if (!move.empty() && move.size() < best.size()) best = std::move(move);
+  };
+  if (column == 0) offer("\r");
+  offer(WithParameters(hpa_, column));
+  if (column > state_.column) offer(WithParameters(cuf_, column - state_.column));
+  return best;
+}
+
+void FrameOutput::Reach(std::string& out, const Page& page, int row, int column) {
+  if (state_.row == row && state_.column == column) return;
+  const std::string move = Move(row, column);
+  if (state_.row == row && state_.column >= 0 && state_.column < column &&
+      column - state_.column <= kLongestBridge) {
+    // The cells between are right already: writing them again may be
+    // shorter than the move.
+    const State before = state_;
+    std::string bridge;
+    while (state_.row == row && state_.column >= 0 && state_.column < column)
+      WriteStep(bridge, page, row, state_.column, Step::Single);
+    if (state_.row == row && state_.column == column && bridge.size() <= move.size()) {
+      out += bridge;
+      return;
+    }
+    state_ = before;
+  }
+  out += move;
+  state_.row = row;
+  state_.column = column;
+}
+
 void FrameOutput::Cells(std::string& out, const Page& page, const Page* before) {
   for (int row = 0; row < kScreenRows; ++row) {
     int column = 0;
     while (column < kScreenColumns) {
-      const auto index = [row](int at) {
-        return static_cast<std::size_t>(row * kScreenColumns + at);
+      const auto same = [&](int at) {
+        return before != nullptr && LookOf((*before)[Index(row, at)], colours_) ==
+                                        LookOf(page[Index(row, at)], colours_);
       };
-      if (before != nullptr && (*before)[index(column)] == page[index(column)]) {
-        ++column;
-        continue;
-      }
-      MoveTo(out, row, column);
-      for (; column < kScreenColumns; ++column) {
-        const Cell& cell = page[index(column)];
-        if (before != nullptr && (*before)[index(column)] == cell) break;
-        if (avoid_last_cell_ && row == LINES - 1 && column == COLS - 1) break;
-        Style(out, cell.attribute);
-        Glyph(out, cell.character);
-      }
-      ++column;
+      while (column < kScreenColumns && same(column)) ++column;
+      if (column == kScreenColumns || LastCell(row, column)) break;
+      Reach(out, page, row, column);
+      column = WriteStep(out, page, row, column, Step::Any);
     }
   }
 }
 
-void FrameOutput::Rows(std::string& out, const Page& page, int last) {
-  for (int row = 0; row <= last && row < kScreenRows; ++row) {
-    int end = kScreenColumns;
-    const auto cell = [&](int column) -> const Cell& {
-      return page[static_cast<std::size_t>(row * kScreenColumns + column)];
-    };
-    while (end > 0 && IsBlank(cell(end - 1))) --end;
-    for (int column = 0; column < end; ++column) {
-      Style(out, cell(column).attribute);
-      Glyph(out, cell(column).character);
-    }
-    Reset(out);
-    out += "\r\n";
+void FrameOutput::Redraw(std::string& out, const Page& page) {
+  Reset(out);
+  if (!erase_in_background_) {
+    // The clear leaves the terminal's own background: every cell is drawn.
+    out += clear_;
+    state_.row = state_.column = 0;
+    Cells(out, page, nullptr);
+    return;
   }
+  // Cleared in the background most cells have, the clear draws them.
+  std::array<int, 8> backgrounds{};
+  for (const Cell& cell : page) ++backgrounds[static_cast<std::size_t>((cell.attribute >> 4) & 7)];
+  const auto most = static_cast<std::uint8_t>(
+      std::max_element(backgrounds.begin(), backgrounds.end()) - backgrounds.begin());
+  const Cell blank{' ', static_cast<std::uint8_t>(most << 4 | 0x07)};
+  SetPen(out, LookOf(blank, colours_).style, true);
+  out += clear_;
+  state_.row = state_.column = 0;
+  Page cleared;
+  cleared.fill(blank);
+  Cells(out, page, &cleared);
+}
+
+void FrameOutput::Rows(std::string& out, const Page& page, int last) {
+  Forget();
+  for (int row = 0; row <= last && row < kScreenRows; ++row) {
+    // Every column, blanks too: the picture is a solid block on any
+    // background the terminal has.
+    for (int column = 0; column < kScreenColumns;)
+      column = WriteStep(out, page, row, column, Step::Repeat);
+    Reset(out);
+    // A terminal of 80 columns that wraps at once has begun the next line.
+    if (!(avoid_last_cell_ && TerminalColumns() == kScreenColumns)) out += "\r\n";
+  }
+  Forget();
 }
 
 void FrameOutput::Clear(std::string& out) {
   Reset(out);
   out += clear_;
+  state_.row = state_.column = 0;
 }
 
-void FrameOutput::MoveTo(std::string& out, int row, int column) const {
-  out += WithParameters(cup_, row, column);
+void FrameOutput::MoveTo(std::string& out, int row, int column) {
+  out += Move(row, column);
+  state_.row = row;
+  state_.column = column;
 }
 
 void FrameOutput::CursorVisible(std::string& out, bool visible) const {
@@ -189,6 +358,7 @@ void FrameOutput::CursorVisible(std::string& out, bool visible) const {
 void FrameOutput::Text(std::string& out, std::string_view text) {
   Reset(out);
   out += text;
+  state_.row = state_.column = -1;
 }
 
 }  // namespace kelvor

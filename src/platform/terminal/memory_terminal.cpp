@@ -17,7 +17,6 @@ void MemoryTerminal::Type(std::string_view text) {
 
 void MemoryTerminal::Present(const Video& video) {
   shown_ = video;
-  ++presents_;
 }
 
 void MemoryTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) {

@@ -39,17 +39,14 @@ class MemoryTerminal : public Terminal {
   bool InputRedirected() const override { return input_redirected_; }
   bool OutputRedirected() const override { return false; }
   bool ScreenOutOfSight() const override { return out_of_sight_; }
-  void Restore() override { ++restores_; }
+  void Restore() override {}
 
   // What the tests read back.
   const Video& Shown() const { return shown_; }
   int Bells() const { return bells_; }
-  int Presents() const { return presents_; }
-  int Restores() const { return restores_; }
   void SetInputRedirected(bool redirected) { input_redirected_ = redirected; }
   void SetScreenOutOfSight(bool out_of_sight) { out_of_sight_ = out_of_sight; }
   void RaiseSignal(int signal) { pending_signal_ = signal; }
-  void Advance(Clock::duration time) { now_ += time; }
 
  private:
   struct ScriptItem {
@@ -61,8 +58,6 @@ class MemoryTerminal : public Terminal {
   Video shown_;
   Clock::time_point now_{std::chrono::hours(1)};
   int bells_ = 0;
-  int presents_ = 0;
-  int restores_ = 0;
   int pending_signal_ = 0;
   bool input_redirected_ = false;
   bool out_of_sight_ = false;

@@ -92,6 +92,10 @@ PtySession::PtySession(RunOptions options) : rows_(options.rows), columns_(optio
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     if (options.stdin_from_pipe) dup2(input[0], STDIN_FILENO);
+    if (!options.stdin_file.empty()) {
+      const int keys = open(options.stdin_file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (keys < 0 || dup2(keys, STDIN_FILENO) < 0) _exit(126);
+    }
     if (options.stdout_to_pipe) dup2(output[1], STDOUT_FILENO);
     if (options.stderr_to_pipe) dup2(errors[1], STDERR_FILENO);
     clearenv();
@@ -103,10 +107,10 @@ PtySession::PtySession(RunOptions options) : rows_(options.rows), columns_(optio
       _exit(126);
     }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(KELVOR_BINARY));
+    argv.push_back(options.program.data());
     for (std::string& argument : options.args) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    execv(KELVOR_BINARY, argv.data());
+    execv(options.program.c_str(), argv.data());
     _exit(127);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -157,6 +161,13 @@ PtySession::PtySession(RunOptions options) : rows_(options.rows), columns_(optio
   }();
   vterm_screen_set_callbacks(screen_, &callbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
+  if (options.light_background) {
+    VTermColor foreground;
+    VTermColor background;
+    vterm_color_rgb(&foreground, 0, 0, 0);
+    vterm_color_rgb(&background, 255, 255, 255);
+    vterm_state_set_default_colors(vterm_obtain_state(vterm_), &foreground, &background);
+  }
   vterm_screen_reset(screen_, 1);
 }
 

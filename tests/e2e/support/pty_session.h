@@ -21,22 +21,26 @@ namespace kelvor::e2e {
 using namespace std::chrono_literals;
 
 struct RunOptions {
+  std::string program = KELVOR_BINARY;  // what runs in the terminal
   std::vector<std::string> args;
   // Added to a clean environment holding TERM=xterm-256color and
   // LANG/LC_ALL=C.UTF-8 (an entry here replaces those).
   std::map<std::string, std::string> env;
   std::string working_directory;
   int rows = 25, columns = 80;
+  // The terminal's own colours: black on white instead of grey on black.
+  bool light_background = false;
   // Where the program's standard streams go instead of the terminal. With
   // stdin from a pipe, Type() writes into that pipe.
   bool stdin_from_pipe = false;
+  std::string stdin_file;  // keys from this file instead, when set
   bool stdout_to_pipe = false;
   bool stderr_to_pipe = false;
 };
 
 class PtySession {
  public:
-  explicit PtySession(RunOptions options);  // forkpty + exec KELVOR_BINARY
+  explicit PtySession(RunOptions options);  // forkpty + exec the program
   ~PtySession();                            // kills the child if still running
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

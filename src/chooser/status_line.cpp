@@ -1,0 +1,113 @@
+#include "chooser/status_line.h"
+
+#include <algorithm>
+
+#include "chooser/dos_services.h"
+
+namespace kelvor {
+
+namespace {
+
+constexpr int kRow = 25;
+constexpr int kColumns = 80;
+constexpr int kDriveErrorColumn = 34;
+constexpr std::string_view kDriveError = "Drive Error";
+constexpr std::string_view kCut = "...";
+
+// Both notes are centred on row 25; blanking the longer clears either.
+constexpr std::size_t kNoteWidth = std::max(kScanCutNote.size(), kDirectoryCutNote.size());
+
+int CentredColumn(std::size_t width) {
+  return 41 - static_cast<int>(width / 2);
+}
+
+void Blank(Console& console, int column, std::size_t width) {
+  console.SetColour(15, 0);
+  console.MoveCursor(kRow, column);
+  console.PrintText(std::string(width, ' '), LineEnd::No);
+}
+
+// The head and the tail of a text too long for the row, "..." between.
+std::string FitToRow(std::string text) {
+  if (text.size() <= kColumns) return text;
+  const std::size_t head = (kColumns - kCut.size()) / 2;
+  const std::size_t tail = kColumns - kCut.size() - head;
+  return text.substr(0, head) + std::string(kCut) + text.substr(text.size() - tail);
+}
+
+// The last part of a path.
+std::string LastPart(const std::string& path) {
+  const auto separator = path.find_last_of('\\');
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace
+
+void ShowDriveError(Console& console, ChooserState& state) {
+  ClearHostName(console, state);
+  console.Tone(1000, 3);
+  console.MoveCursor(kRow, kDriveErrorColumn);
+  console.SetColour(31, 0);
+  console.PrintText(kDriveError, LineEnd::No);
+  console.SetColour(15);
+  state.drive_error = true;
+}
+
+void ClearDriveError(Console& console, ChooserState& state) {
+  ClearHostName(console, state);
+  console.MoveCursor(kRow, kDriveErrorColumn);
+  console.PrintText(std::string(kDriveError.size(), ' '), LineEnd::No);
+  state.drive_error = false;
+}
+
+void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text) {
+  ClearCapacityNote(console, state);
+  ClearHostName(console, state);
+  console.SetColour(31, 0);
+  console.MoveCursor(kRow, CentredColumn(text.size()));
+  console.PrintText(std::string(text), LineEnd::No);
+  console.SetColour(15);
+  state.capacity_note = true;
+  // Every note is wider than "Drive Error" and covers it.
+  state.drive_error = false;
+}
+
+void ClearCapacityNote(Console& console, ChooserState& state) {
+  if (!state.capacity_note) return;
+  Blank(console, CentredColumn(kNoteWidth), kNoteWidth);
+  state.capacity_note = false;
+}
+
+std::string HostNameText(const std::string& entry, const std::string& host_name) {
+  if (host_name.empty() || InCapitals(host_name) == entry) return {};
+  return FitToRow(entry + " is " + host_name);
+}
+
+void ShowHostNameOf(Program& program, ChooserState& state, const std::string& entry) {
+  Console& console = program.console;
+  if (state.drive_error || state.capacity_note) return;
+  std::string text;
+  // ".." and the drive entries are no names in the listing.
+  if (!entry.empty() && entry != ".." && entry.front() != '[') {
+    // The listing's directory is the current one.
+    text = HostNameText(entry, LastPart(LongPathName(program.interrupts, entry)));
+  }
+  if (text == state.host_name_text) return;
+  ClearHostName(console, state);
+  if (text.empty()) return;
+  const int column = CentredColumn(text.size());
+  console.SetColour(7, 0);
+  console.MoveCursor(kRow, column);
+  console.PrintText(text, LineEnd::No);
+  console.SetColour(15, 0);
+  state.host_name_text = text;
+  state.host_name_column = column;
+}
+
+void ClearHostName(Console& console, ChooserState& state) {
+  if (state.host_name_text.empty()) return;
+  Blank(console, state.host_name_column, state.host_name_text.size());
+  state.host_name_text.clear();
+}
+
+}  // namespace kelvor

@@ -1,0 +1,41 @@
+// Row 25 of the chooser: "Drive Error", the notes that a listing was cut at
+// a capacity, and the host name of the entry under the bar when its short
+// name is an alias. Each keeps its own lifetime; the host name shows only
+// while the row holds nothing else.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "chooser/chooser_state.h"
+#include "console/console.h"
+#include "program/program.h"
+
+namespace kelvor {
+
+// The tone and the blinking "Drive Error".
+void ShowDriveError(Console& console, ChooserState& state);
+// Blanks where "Drive Error" stands (after a drive was selected).
+void ClearDriveError(Console& console, ChooserState& state);
+
+// A listing cut at a capacity says so, in the same blinking white, until it
+// is cleared (by a listing that is whole, by "Drive Error", or where "Drive
+// Error" is blanked).
+void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text);
+void ClearCapacityNote(Console& console, ChooserState& state);
+inline constexpr std::string_view kScanCutNote = "Only the first 401 entries are listed";
+inline constexpr std::string_view kDirectoryCutNote =
+    "Only the first 401 directory entries are listed";
+
+// "CATLOG~1.CFG is catlog-games.cfg" for an entry of the listing whose short
+// name is an alias, in 7 on 0, centred and cut in the middle to the row's
+// 80 columns; for any other entry the host-name text is cleared, and only
+// that text.
+void ShowHostNameOf(Program& program, ChooserState& state, const std::string& entry);
+void ClearHostName(Console& console, ChooserState& state);
+
+// What row 25 says of an entry whose host name is `host_name` (code page
+// 437): "" for an 8.3 name, which is its own host name in capitals.
+std::string HostNameText(const std::string& entry, const std::string& host_name);
+
+}  // namespace kelvor

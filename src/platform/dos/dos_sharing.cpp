@@ -1,0 +1,127 @@
+// Two kelvor processes on one configuration: the lock that keeps their
+// read-copy-commit steps apart, and the mark that tells one of the other.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/open_handle.h"
+#include "platform/interruption.h"
+
+namespace kelvor::dos {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Between two tries at a lock: short against a pick, which takes a few
+// milliseconds, and long enough not to keep a processor busy.
+constexpr std::chrono::milliseconds kLockRetryPause{5};
+
+// An abstract socket name holds at most 107 bytes.
+constexpr std::size_t kLongestMarkName = 100;
+
+std::string Hex(std::uint64_t value) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%llx", static_cast<unsigned long long>(value));
+  return digits;
+}
+
+// FNV-1a: a name too long for the mark is told by its hash.
+std::uint64_t NameHash(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The directory's device and inode and the file's host name: the same for
+// every name that leads to the file, whatever drive or alias it goes by.
+std::string MarkName(const HostStatus& directory, std::string_view file_name) {
+  std::string name = "kelvor/" + Hex(directory.device) + "/" + Hex(directory.inode) + "/";
+  if (name.size() + file_name.size() > kLongestMarkName) {
+    name += "#" + Hex(NameHash(file_name));
+  } else {
+    name += file_name;
+  }
+  return name;
+}
+
+}  // namespace
+
+DosError Dos::OpenLocked(std::string_view name, OpenedFile& out) {
+  const Clock::time_point deadline = Clock::now() + lock_wait_;
+  for (;;) {
+    DosError error = Open(name, OpenIntent::ReadWriteOrCreate, out);
+    // A file this process may only read can still be locked (and read):
+    // what refuses the write comes when it is replaced.
+    if (error == DosError::AccessDenied) error = Open(name, OpenIntent::ReadExisting, out);
+    if (error != DosError::None || IsDevice(out.kind)) return error;
+    const int fd = Find(out.handle)->fd;
+    int result = host_.TryLockExclusive(fd);
+    try {
+      while (result == -EWOULDBLOCK && Clock::now() < deadline) {
+        std::this_thread::sleep_for(kLockRetryPause);
+        CheckInterruptionNow();
+        result = host_.TryLockExclusive(fd);
+      }
+    } catch (...) {  // a break while waiting
+      Close(out.handle);
+      throw;
+    }
+    if (result == -EWOULDBLOCK) {
+      Close(out.handle);
+      out = OpenedFile{};
+      return DosError::SharingViolation;
+    }
+    // Any other refusal is a file system without locks: the file is still
+    // the program's to change, as it was before locks.
+    if (result < 0) return DosError::None;
+    // The lock is on what was opened; a replacement committed meanwhile
+    // put another file under the name.
+    HostStatus opened;
+    HostStatus named;
+    if (host_.FileStatus(fd, opened) == 0 && host_.Status(out.host_path, named) == 0 &&
+        opened.device == named.device && opened.inode == named.inode)
+      return DosError::None;
+    Close(out.handle);
+    out = OpenedFile{};
+  }
+}
+
+int Dos::MarkInUse(std::string_view name, int& other) {
+  other = 0;
+  const ResolvedName resolved = Resolve(name);
+  if (resolved.error != DosError::None || IsDevice(resolved.kind) || resolved.host_path.empty())
+    return -1;
+  const std::size_t slash = resolved.host_path.find_last_of('/');
+  const std::string directory = slash == 0 ? std::string("/") : resolved.host_path.substr(0, slash);
+  HostStatus status;
+  if (host_.Status(directory, status) < 0) return -1;
+  const std::string mark_name = MarkName(status, resolved.host_path.substr(slash + 1));
+  const int mark = host_.HoldName(mark_name);
+  if (mark != -EADDRINUSE) return mark < 0 ? -1 : mark;
+  const int holder = host_.NameHolder(mark_name);
+  other = holder > 0 ? holder : -1;
+  return -1;
+}
+
+void Dos::ReleaseInUse(int mark) {
+  if (mark >= 0) host_.Close(mark);
+}
+
+DosError Dos::FileStampOf(std::string_view name, FileStamp& out) const {
+  out = FileStamp{};
+  const ResolvedName resolved = Resolve(name);
+  if (resolved.error != DosError::None) return resolved.error;
+  if (resolved.kind != EntryKind::File) return DosError::FileNotFound;
+  HostStatus status;
+  if (const int result = host_.Status(resolved.host_path, status); result < 0)
+    return FromErrno(-result);
+  out = FileStamp{status.device, status.inode, status.changed, status.size};
+  return DosError::None;
+}
+
+}  // namespace kelvor::dos

@@ -1,0 +1,65 @@
+// The stderr line of a failure on KELVOR.DAT or the CNAMES path it holds: a
+// hint that points to INIT.
+#include "conference/add_paths_hints.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/case_names.h"
+#include "support/test_machine.h"
+
+namespace kelvor {
+namespace {
+
+struct HintCase {
+  const char* label;
+  const char* kelvor_dat;  // nullptr: there is none
+  std::function<void(TextFiles&)> step;
+  std::string line;  // <C> stands for drive C:'s host directory
+};
+
+const HintCase kHintCases[] = {
+    {"kelvor dat missing", nullptr,
+     [](TextFiles& files) { files.OpenFile(2, "kelvor.dat", FileMode::ForInput); },
+     "kelvor: <C>/kelvor.dat: not found (open for reading); run \"kelvor INIT\" in this directory "
+     "first"},
+    {"kelvor dat empty", "",
+     [](TextFiles& files) {
+       files.OpenFile(2, "KELVOR.DAT", FileMode::ForInput);
+       files.ReadLine(2);
+     },
+     "kelvor: <C>/KELVOR.DAT: ends before what is read from it (read); it holds no path; run "
+     "\"kelvor INIT\" in this directory again"},
+    {"empty cnames path", nullptr,
+     [](TextFiles& files) { files.OpenFile(2, "", FileMode::ForInput); },
+     "kelvor: (no name): no file name (open for reading); KELVOR.DAT holds an empty path; run "
+     "\"kelvor INIT\" and give the path of CNAMES"},
+    {"another file keeps the general hint", nullptr,
+     [](TextFiles& files) { files.OpenFile(2, "CNAMES", FileMode::ForInput); },
+     "kelvor: <C>/CNAMES: not found (open for reading); check the path, and the drive settings "
+     "(KELVOR_DRIVE_<L>) that DOS paths go through"},
+};
+
+class AddPathsHint : public ::testing::TestWithParam<HintCase> {};
+
+TEST_P(AddPathsHint, PointsToInit) {
+  const HintCase& c = GetParam();
+  TestMachine machine;
+  if (c.kelvor_dat != nullptr) machine.WriteFile("KELVOR.DAT", c.kelvor_dat);
+  try {
+    c.step(machine.files);
+    FAIL() << "no error";
+  } catch (const ProgramError& failure) {
+    std::string expected = c.line;
+    if (const std::size_t at = expected.find("<C>"); at != std::string::npos)
+      expected.replace(at, 3, machine.root.string());
+    EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()), expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddPathsHint, ::testing::ValuesIn(kHintCases), LabelledCaseName());
+
+}  // namespace
+}  // namespace kelvor
