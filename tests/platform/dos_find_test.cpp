@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/interrupt_services.h"
+#include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"
 #include "watched_host.h"
 
@@ -122,6 +123,21 @@ TEST_F(DosFind, PatternsAndFailures) {
   EXPECT_EQ(machine.dos.FindMatching("A:\\*.*", 0x10, entries), DosError::DriveNotReady);
 }
 
+TEST(DosFindReadOnlyPlace, OneWriteCheckMarksEveryFileOfAReadOnlyMount) {
+  FaultyHostFileSystem host(RealHostFileSystem());
+  TestMachine machine(host);
+  for (int i = 0; i < 5; ++i) machine.WriteFile("file" + std::to_string(i) + ".cfg", "x");
+  host.Fail(HostCall::CanWrite, EROFS);
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(machine.dos.FindMatching("C:\\*.CFG", 0, entries), DosError::None);
+  ASSERT_EQ(entries.size(), 5u);
+  for (const DirectoryEntry& entry : entries) EXPECT_EQ(entry.attributes, 0x21) << entry.short_name;
+  EXPECT_EQ(host.Failures(), 1);
+  host.Heal();
+  ASSERT_EQ(machine.dos.FindMatching("C:\\*.CFG", 0, entries), DosError::None);
+  for (const DirectoryEntry& entry : entries) EXPECT_EQ(entry.attributes, 0x20) << entry.short_name;
+}
+
 TEST(DosFindEmpty, AnEmptyRootHasNothing) {
   TestMachine machine;
   std::vector<DirectoryEntry> entries;
@@ -172,7 +188,9 @@ TEST(DosFindCost, OnlyTheEntriesHandedOutAreLookedAt) {
   // write check for each file; by whole path only the resolution of the
   // pattern.
   EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kStatusAt), 5);
-  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kCanWriteAt), 2);
+  // The files are the test's own: one write check tells the mount takes
+  // writes, for both.
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kCanWriteAt), 1);
   EXPECT_LE(host.Count(kelvor::testing::WatchedHost::kStatus), 3);
   EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kCanWrite), 0);
 }

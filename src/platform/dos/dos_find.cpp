@@ -134,6 +134,18 @@ class Dos::EntryLookUp {
     if (cursor_.opened) return host_.CanWriteAt(cursor_.opened->Descriptor(), name);
     return host_.CanWrite(JoinHostPath(cursor_.directory, {name}));
   }
+  // The status tells most: no write bit, or the owner's (or the
+  // superuser's) own bit, which only a read-only mount still refuses, and
+  // one write check says that for the whole directory. Others ask.
+  bool ReadOnly(const std::string& name, const HostStatus& status) {
+    if ((status.mode & 0222) == 0) return true;
+    const std::uint32_t user = host_.UserId();
+    const bool own = user == 0 || (user == status.owner && (status.mode & 0200) != 0);
+    if (own && cursor_.place_writable >= 0) return cursor_.place_writable == 0;
+    const int result = CanWrite(name);
+    if (own) cursor_.place_writable = result == -EROFS ? 0 : 1;
+    return result != 0;
+  }
 
  private:
   HostFileSystem& host_;
@@ -203,8 +215,7 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
     entry.host_name = host_name;
     entry.attributes = attributes;
     if (known && kind == HostListedKind::Regular) {
-      if ((status.mode & 0222) == 0 || look_up.CanWrite(host_name) != 0)
-        entry.attributes |= attribute::kReadOnly;
+      if (look_up.ReadOnly(host_name, status)) entry.attributes |= attribute::kReadOnly;
       entry.size = static_cast<std::uint32_t>(
           std::min<std::uint64_t>(status.size, std::numeric_limits<std::uint32_t>::max()));
     }
