@@ -1,7 +1,8 @@
 // A directory listed, sorted and given its short names. The names are read
-// into one block as they come; a record of 16 bytes per name, headed by
-// eight bytes of the name past what all names share, is sorted; the names
-// are then copied into sorted order in one sequential pass.
+// into one block as they come, each after its length and kind; a record of
+// 16 bytes per name, headed by eight bytes of the name past what all names
+// share, is sorted; the names are then copied into sorted order in one
+// sequential pass.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,23 +15,18 @@ namespace kelvor::dos {
 namespace {
 
 struct SortRecord {
-  std::uint64_t key = 0;  // eight bytes from the first the names do not all share
-  std::uint32_t offset = 0;
+  std::uint64_t key = 0;     // eight bytes from the first the names do not all share
+  std::uint32_t offset = 0;  // of the name's bytes
   std::uint16_t length = 0;
-  HostListedKind kind = HostListedKind::Unknown;
   std::uint8_t later = 0;  // 0 for a listed subdirectory: those come first
+  std::uint8_t unused = 0;
 };
 static_assert(sizeof(SortRecord) == 16);
 
-// What the sequential pass needs of a record, packed to half its size before
-// the sorted names are made.
-struct PlaceRecord {
-  std::uint32_t offset = 0;
-  std::uint16_t length = 0;
-  HostListedKind kind = HostListedKind::Unknown;
-  std::uint8_t later = 0;
-};
-static_assert(sizeof(PlaceRecord) == 8);
+// Before each name in the block as it came: its length and its kind, so
+// that the sorted records shrink to a 32-bit offset each before the sorted
+// names are made, and the two blocks of names are all the pass holds.
+constexpr std::size_t kHead = 2;
 
 std::size_t SharedStart(const ListingBuffer& names, const ListingArray<SortRecord>& records) {
   if (records.empty()) return 0;
@@ -84,15 +80,16 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
       host.ListDirectoryKinds(directory, [&](std::string_view name, HostListedKind kind) {
         if (too_many || name.empty()) return;
         // 32-bit offsets: names of more than 4 GiB in all are past them.
-        if (name.size() > std::numeric_limits<std::uint16_t>::max() ||
-            arrived.size() + name.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        if (name.size() > 255 ||
+            arrived.size() + kHead + name.size() >= std::numeric_limits<std::uint32_t>::max()) {
           too_many = true;
           return;
         }
+        const char head[kHead] = {static_cast<char>(name.size()), static_cast<char>(kind)};
+        arrived.Append(head, kHead);
         SortRecord record;
         record.offset = static_cast<std::uint32_t>(arrived.size());
         record.length = static_cast<std::uint16_t>(name.size());
-        record.kind = kind;
         record.later = kind == HostListedKind::Directory ? 0 : 1;
         records.push_back(record);
         arrived.Append(name.data(), name.size());
@@ -103,35 +100,34 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
   SortRecords(arrived, records);
   CheckInterruption();
 
-  // Packed in place (record k goes where k / 2 was, already read), and
-  // then, in the same block, the offsets of the sorted names.
+  // Shrunk in place to the offsets of the names (record k's goes where k /
+  // 4 was, already read), and then, in the same block, the offsets of the
+  // sorted names.
   const std::size_t count = records.size();
   ListingBuffer& block = records.Buffer();
   for (std::size_t k = 0; k < count; ++k) {
     SortRecord record;
     std::memcpy(&record, block.data() + k * sizeof(SortRecord), sizeof record);
-    const PlaceRecord place{record.offset, record.length, record.kind, record.later};
-    std::memcpy(block.data() + k * sizeof(PlaceRecord), &place, sizeof place);
+    std::memcpy(block.data() + k * sizeof(std::uint32_t), &record.offset, sizeof record.offset);
   }
-  block.Resize(count * sizeof(PlaceRecord));
+  block.Resize((count + 1) * sizeof(std::uint32_t));  // one more: the end of the last
   block.ShrinkToFit();
   ListingArray<HostListedKind> kinds;
   kinds.resize(count);
-  listing.names_.Resize(arrived.size());
+  listing.names_.Resize(arrived.size() - count * kHead);
   std::uint32_t at = 0;
   for (std::size_t k = 0; k < count; ++k) {
-    PlaceRecord place;
-    std::memcpy(&place, block.data() + k * sizeof(PlaceRecord), sizeof place);
-    std::memcpy(listing.names_.data() + at, arrived.data() + place.offset, place.length);
-    kinds[k] = place.kind;
-    if (place.later == 0) ++listing.subdirectories_;
-    std::memcpy(block.data() + k * sizeof(std::uint32_t), &at, sizeof at);
-    at += place.length;
+    std::uint32_t offset;
+    std::memcpy(&offset, block.data() + k * sizeof offset, sizeof offset);
+    const auto length = static_cast<unsigned char>(arrived.data()[offset - kHead]);
+    kinds[k] = static_cast<HostListedKind>(arrived.data()[offset - kHead + 1]);
+    if (kinds[k] == HostListedKind::Directory) ++listing.subdirectories_;
+    std::memcpy(listing.names_.data() + at, arrived.data() + offset, length);
+    std::memcpy(block.data() + k * sizeof at, &at, sizeof at);
+    at += length;
   }
   arrived.Release();
-  block.Resize((count + 1) * sizeof(std::uint32_t));
   std::memcpy(block.data() + count * sizeof(std::uint32_t), &at, sizeof at);
-  block.ShrinkToFit();
   listing.offsets_.Buffer() = std::move(block);
   CheckInterruption();
 

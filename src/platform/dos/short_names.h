@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/host_file_system.h"
-
 #include "platform/capitals.h"
+#include "platform/dos/host_file_system.h"
 
 namespace kelvor::dos {
 
