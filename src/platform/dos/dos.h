@@ -78,10 +78,11 @@ struct FindCursor {
   // Whether the file system takes writes, once a write check told (-1
   // before).
   int place_writable = -1;
-  FcbName wanted_form{};  // the pattern's
-  std::string directory;  // host path
-  std::string prefix;     // "C:\\DIR\\": what the full names begin with
-  std::string wanted;     // the last part of the pattern
+  std::uint32_t user = 0;  // this process's
+  FcbName wanted_form{};   // the pattern's
+  std::string directory;   // host path
+  std::string prefix;      // "C:\\DIR\\": what the full names begin with
+  std::string wanted;      // the last part of the pattern
   std::uint8_t attribute_mask = 0;
   int dots = 0;          // "." and ".." still to come: 2, 1 or 0
   std::size_t next = 0;  // the listing's next entry to look at

@@ -85,6 +85,7 @@ DosError Dos::FindFirstEntry(std::string_view pattern, std::uint8_t attribute_ma
     cursor.prefix.push_back('\\');
   cursor.wanted = wanted;
   cursor.wanted_form = FcbPatternOf(wanted);
+  cursor.user = host_.UserId();
   cursor.attribute_mask = attribute_mask;
   // "." and ".." open every directory but the root of a drive.
   cursor.dots = directory.drive >= 0 && !directory.parts.empty() ? 2 : 0;
@@ -139,7 +140,7 @@ class Dos::EntryLookUp {
   // one write check says that for the whole directory. Others ask.
   bool ReadOnly(const std::string& name, const HostStatus& status) {
     if ((status.mode & 0222) == 0) return true;
-    const std::uint32_t user = host_.UserId();
+    const std::uint32_t user = cursor_.user;
     const bool own = user == 0 || (user == status.owner && (status.mode & 0200) != 0);
     if (own && cursor_.place_writable >= 0) return cursor_.place_writable == 0;
     const int result = CanWrite(name);
@@ -178,7 +179,7 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
     const std::size_t i = cursor.next++;
     const FcbName& short_form = listing.ShortForm(i);
     if (!HasShortName(short_form) || !MatchesPattern(short_form, cursor.wanted_form)) continue;
-    const std::string host_name(listing.Name(i));
+    std::string host_name(listing.Name(i));
     EntryLookUp look_up(host_, cursor);
     // The kind as the listing told it; a status call only where it did not
     // say, or for a link, to learn what it leads to.
@@ -211,8 +212,9 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
     entry = DirectoryEntry{};
     entry.short_name = ShortNameText(short_form);
     entry.full_name = cursor.prefix + entry.short_name;
-    entry.host_path = JoinHostPath(cursor.directory, {host_name});
-    entry.host_name = host_name;
+    entry.host_path = cursor.directory;
+    if (entry.host_path.back() != '/') entry.host_path.push_back('/');
+    entry.host_path += host_name;
     entry.attributes = attributes;
     if (known && kind == HostListedKind::Regular) {
       if (look_up.ReadOnly(host_name, status)) entry.attributes |= attribute::kReadOnly;
@@ -224,6 +226,7 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
       entry.time = stamp.time;
       entry.date = stamp.date;
     }
+    entry.host_name = std::move(host_name);
     return true;
   }
   // At the end: the directory need not stay open.
