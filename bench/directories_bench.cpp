@@ -87,8 +87,15 @@ struct BigDirectory {
     // the file system's clock.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  // As after the program's own change to BIG: its kept listing goes.
-  void ForgetListing() { machine.dos.EntriesChanged(machine.HostPath("BIG/DROP.TMP").string()); }
+  // The program's own change to BIG (a file made and deleted): its kept
+  // listing goes.
+  void ForgetListing() {
+    dos::OpenedFile made;
+    if (machine.dos.Open("C:\\BIG\\DROP.TMP", dos::OpenIntent::WriteOrCreate, made) ==
+        dos::DosError::None)
+      machine.dos.Close(made.handle);
+    machine.dos.Delete("C:\\BIG\\DROP.TMP");
+  }
   TestMachine machine;
 };
 

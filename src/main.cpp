@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/host_test_hooks.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/error_output.h"
 #include "platform/process.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     WriteStderrLine("kelvor: " + problem);
     return 1;
   }
-  dos::Dos dos(dos::RealHostFileSystem(), drives, dos::HostWorkingDirectory());
+  const std::unique_ptr<dos::HostFileSystem> hooked =
+      dos::HostWithTestHooks(dos::RealHostFileSystem());
+  dos::Dos dos(hooked ? *hooked : dos::RealHostFileSystem(), drives, dos::HostWorkingDirectory());
   dos::DosInterrupts interrupts(dos);
   Console console(*terminal);
   TextFiles files(dos);

@@ -48,6 +48,11 @@ MemoryHostFileSystem::OpenFile* MemoryHostFileSystem::FindOpen(int fd) {
   return found == open_.end() ? nullptr : &found->second;
 }
 
+MemoryHostFileSystem::Node& MemoryHostFileSystem::NodeOf(OpenFile& file) {
+  Node* node = file.path.empty() ? nullptr : Find(file.path);
+  return node != nullptr && node->bytes == file.bytes ? *node : file.unnamed;
+}
+
 void MemoryHostFileSystem::Touch(const std::string& directory) {
   if (Node* node = Find(directory)) node->modified = ++clock_;
 }
@@ -58,6 +63,8 @@ void MemoryHostFileSystem::Fill(const Node& node, dos::HostStatus& status) const
   status.size = node.bytes ? node.bytes->size() : 0;
   status.mode = node.mode;
   status.modified = node.modified;
+  status.owner = node.owner;
+  status.group = node.group;
   status.device = 1;
   status.inode = node.inode;
 }
@@ -182,20 +189,25 @@ int MemoryHostFileSystem::Close(int fd) {
 int MemoryHostFileSystem::FileStatus(int fd, dos::HostStatus& status) {
   OpenFile* file = FindOpen(fd);
   if (file == nullptr) return -EBADF;
-  if (const Node* node = Find(file->path); node != nullptr && node->bytes == file->bytes) {
-    Fill(*node, status);
-  } else {
-    Node unnamed;  // removed or replaced since: what the descriptor holds
-    unnamed.bytes = file->bytes;
-    Fill(unnamed, status);
-  }
+  Node& node = NodeOf(*file);
+  if (&node == &file->unnamed) node.bytes = file->bytes;  // removed or replaced since
+  Fill(node, status);
   return 0;
 }
 
 int MemoryHostFileSystem::SetMode(int fd, std::uint32_t mode) {
   OpenFile* file = FindOpen(fd);
   if (file == nullptr) return -EBADF;
-  if (Node* node = Find(file->path)) node->mode = mode & 07777;
+  NodeOf(*file).mode = mode & 07777;
+  return 0;
+}
+
+int MemoryHostFileSystem::SetOwner(int fd, std::uint32_t user, std::uint32_t group) {
+  OpenFile* file = FindOpen(fd);
+  if (file == nullptr) return -EBADF;
+  Node& node = NodeOf(*file);
+  node.owner = user;
+  node.group = group;
   return 0;
 }
 
@@ -291,6 +303,42 @@ int MemoryHostFileSystem::CanWriteAt(int directory, const std::string& name) {
   const OpenFile* opened = FindOpen(directory);
   if (opened == nullptr) return -EBADF;
   return CanWrite(opened->path + "/" + name);
+}
+
+int MemoryHostFileSystem::OpenUnnamed(const std::string& directory, std::uint32_t mode) {
+  const Node* parent = Find(directory);
+  if (parent == nullptr) return -ENOENT;
+  if (!parent->directory) return -ENOTDIR;
+  OpenFile file;
+  file.bytes = std::make_shared<std::string>();
+  file.unnamed.bytes = file.bytes;
+  file.unnamed.mode = mode & 0777;
+  file.unnamed.modified = ++clock_;
+  file.unnamed.inode = next_inode_++;
+  file.writable = true;
+  open_[next_fd_] = file;
+  return next_fd_++;
+}
+
+int MemoryHostFileSystem::LinkUnnamed(int fd, const std::string& path) {
+  OpenFile* file = FindOpen(fd);
+  if (file == nullptr || !file->path.empty()) return -EBADF;
+  const std::string normal = Normal(path);
+  if (normal.empty()) return -ENOENT;
+  if (Find(normal) != nullptr) return -EEXIST;
+  const Node* parent = Find(Parent(normal));
+  if (parent == nullptr) return -ENOENT;
+  if (!parent->directory) return -ENOTDIR;
+  nodes_[normal] = file->unnamed;
+  file->path = normal;
+  Touch(Parent(normal));
+  return 0;
+}
+
+int MemoryHostFileSystem::SyncDirectory(const std::string& path) {
+  const Node* node = Find(path);
+  if (node == nullptr) return -ENOENT;
+  return node->directory ? 0 : -ENOTDIR;
 }
 
 }  // namespace kelvor::fuzz

@@ -1,6 +1,7 @@
 // A host file system in memory for the fuzzers: regular files and
-// directories under "/", no links, every call answered at once. Each change
-// moves a clock on, so a directory's change time tells every change apart.
+// directories under "/", unnamed files linked in later, no links, every call
+// answered at once. Each change moves a clock on, so a directory's change
+// time tells every change apart.
 #pragma once
 
 #include <cerrno>
@@ -10,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host_file_system.h"
+#include "support/degraded_host_file_system.h"
 
 namespace kelvor::fuzz {
 
-class MemoryHostFileSystem final : public dos::HostFileSystem {
+class MemoryHostFileSystem final : public DegradedHostFileSystem {
  public:
   MemoryHostFileSystem();
 
@@ -47,6 +48,16 @@ class MemoryHostFileSystem final : public dos::HostFileSystem {
   int StatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
   int LinkStatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
   int CanWriteAt(int directory, const std::string& name) override;
+  int OpenUnnamed(const std::string& directory, std::uint32_t mode) override;
+  int LinkUnnamed(int fd, const std::string& path) override;
+  int SyncDirectory(const std::string& path) override;
+  int ProcessId() override { return 4242; }
+  std::uint32_t UserId() override { return 1000; }
+  bool ProcessRunning(int process_id) override { return process_id == ProcessId(); }
+  int SetOwner(int fd, std::uint32_t user, std::uint32_t group) override;
+  int CopyAccessList(const std::string&, int) override { return 0; }
+  std::string UserName(std::uint32_t user) override { return "user " + std::to_string(user); }
+  std::string MachineName() override { return "memory"; }
   // One process alone: every lock is free, and no name can be held.
   int TryLockExclusive(int) override { return 0; }
   int HoldName(const std::string&) override { return -ENOSYS; }
@@ -57,12 +68,15 @@ class MemoryHostFileSystem final : public dos::HostFileSystem {
     bool directory = false;
     std::shared_ptr<std::string> bytes;  // shared with the open descriptors
     std::uint32_t mode = 0644;
+    std::uint32_t owner = 1000;
+    std::uint32_t group = 1000;
     std::int64_t modified = 0;
     std::uint64_t inode = 0;
   };
   struct OpenFile {
     std::shared_ptr<std::string> bytes;
-    std::string path;
+    std::string path;  // "" for an unnamed file
+    Node unnamed;      // an unnamed file's own node until it is linked in
     std::size_t offset = 0;
     bool readable = false;
     bool writable = false;
@@ -73,6 +87,8 @@ class MemoryHostFileSystem final : public dos::HostFileSystem {
   static std::string Parent(const std::string& path);
   Node* Find(const std::string& path);
   OpenFile* FindOpen(int fd);
+  // The node an open file stands for: its named node, or its own.
+  Node& NodeOf(OpenFile& file);
   void Touch(const std::string& directory);
   void Fill(const Node& node, dos::HostStatus& status) const;
 

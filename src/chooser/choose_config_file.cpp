@@ -11,13 +11,17 @@ namespace kelvor {
 
 namespace {
 
-// Whatever way the chooser is left, row 25 loses the host name: the screens
-// after it clear only rows 1 to 24.
+// The mouse reports are on while the chooser is shown. Whatever way it is
+// left, they go off, and row 25 loses the host name: the screens after it
+// clear only rows 1 to 24.
 class LeavingTheChooser {
  public:
-  LeavingTheChooser(Console& console, ChooserState& state) : console_(console), state_(state) {}
+  LeavingTheChooser(Console& console, ChooserState& state) : console_(console), state_(state) {
+    console_.SetMouseReports(true);
+  }
   ~LeavingTheChooser() {
     try {
+      console_.SetMouseReports(false);
       ClearHostName(console_, state_);
     } catch (...) {
       // Nothing to clear is worth hiding why the chooser was left.

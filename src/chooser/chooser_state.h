@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "chooser/scan_directory.h"
@@ -58,6 +60,18 @@ struct ChooserState {
   bool capacity_note = false;
   std::string host_name_text;
   int host_name_column = 1;
+
+  // The last press of the left button on an entry: a second one on the same
+  // entry soon after is a double click.
+  struct Press {
+    int list = kFileFocus;
+    int entry = 0;  // grid column * 12 + row, or the directory list index
+    std::chrono::steady_clock::time_point time{};
+  };
+  std::optional<Press> last_press;
+  // A key the next loop acts on before it reads one: what the mouse asked
+  // of the other list.
+  std::optional<short> pending_key;
 
   // The grid text of a cell; blank outside the grid.
   const std::string& GridText(int grid_column, int grid_row) const;

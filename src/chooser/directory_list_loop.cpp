@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "chooser/chooser_screen.h"
 #include "chooser/dos_services.h"
+#include "chooser/mouse_pointing.h"
 #include "chooser/navigation.h"
 #include "chooser/status_line.h"
 
@@ -92,8 +94,10 @@ ChooserStatus DirectoryListLoop(Program& program, ChooserState& state) {
   while (true) {
     ShowHostNameOf(program, state, state.DirectoryEntry(state.directory_top + state.row));
     ShowDirectoryBar(console, state);
-    const short code = ReadKeyCode(console);
+    std::optional<MouseEvent> mouse;
+    short code = ReadChooserInput(state, console, mouse);
     HideDirectoryBar(console, state);
+    if (mouse) code = PointAt(state, *mouse);
 
     switch (code) {
       case key_code::kEsc:

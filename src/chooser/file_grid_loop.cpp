@@ -1,6 +1,8 @@
+#include <optional>
 #include <string>
 
 #include "chooser/chooser_screen.h"
+#include "chooser/mouse_pointing.h"
 #include "chooser/navigation.h"
 #include "chooser/status_line.h"
 
@@ -145,8 +147,10 @@ ChooserStatus FileGridLoop(Program& program, ChooserState& state, std::string& r
     console.MoveCursor(3, 19);
     console.PrintText(result, LineEnd::Yes);
     ShowHostNameOf(program, state, result);
-    const short code = ReadKeyCode(console);
+    std::optional<MouseEvent> mouse;
+    short code = ReadChooserInput(state, console, mouse);
     HideFileBar(console, state);
+    if (mouse) code = PointAt(state, *mouse);
 
     switch (code) {
       case key_code::kEsc:

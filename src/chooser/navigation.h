@@ -2,6 +2,7 @@
 // ending with the status that tells the chooser what to do next.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "chooser/chooser_state.h"
@@ -25,8 +26,15 @@ inline constexpr short kEsc = 27;
 }  // namespace key_code
 
 // The character code of an ordinary key, or minus the scan code of an
-// extended one. Waits (without spinning) until a key arrives.
-short ReadKeyCode(Console& console);
+// extended one. Waits (without spinning) until a key arrives. With `mouse`
+// given, a mouse event that comes first ends the wait too: it is stored
+// there and the result is 0; without it, mouse events are passed over.
+// Keys that have come are read before mouse events.
+short ReadKeyCode(Console& console, std::optional<MouseEvent>* mouse = nullptr);
+
+// What a loop acts on next: a key the mouse asked for, else ReadKeyCode's
+// key code or mouse event.
+short ReadChooserInput(ChooserState& state, Console& console, std::optional<MouseEvent>& mouse);
 
 // Digits and letters start a type-ahead search.
 bool IsTypeAheadKey(short code);

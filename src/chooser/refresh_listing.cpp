@@ -64,6 +64,8 @@ void RefreshListing(Program& program, ChooserState& state) {
   state.directory_last = -1;
   state.file_restore = false;
   state.directory_restore = false;
+  // A press before the listing changed was on another entry.
+  state.last_press.reset();
   state.listing_drive = CurrentDriveLetter(program.interrupts);
 
   program.ErrorFlag = 0;

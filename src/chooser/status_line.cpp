@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chooser/dos_services.h"
+#include "platform/capitals.h"
 
 namespace kelvor {
 

@@ -12,17 +12,15 @@ int BuildConferenceList(TextFiles& files) {
   files.CloseFile(kReaderFileNumber);
 
   files.OpenFile(kReaderFileNumber, cnames_path, FileMode::ForInput);
-  // Opening for appending first makes the delete succeed when there is no
-  // earlier list.
-  files.OpenFile(kListFileNumber, kConferenceListFile, FileMode::ForAppend);
-  files.CloseFile(kListFileNumber);
-  files.DeleteFiles(kConferenceListFile);
-  files.OpenFile(kListFileNumber, kConferenceListFile, FileMode::ForAppend);
+  // The new list replaces the old one whole, as the configuration is
+  // replaced: a break or a failure leaves the old list, and another kelvor
+  // in this directory never reads half of one.
+  files.OpenReplacement(kListFileNumber, kConferenceListFile);
 
   const int count = ExtractConferences(files, kReaderFileNumber, kListFileNumber);
 
   files.CloseFile(kReaderFileNumber);
-  files.CloseFile(kListFileNumber);
+  files.CommitReplacement(kListFileNumber);
   return count;
 }
 

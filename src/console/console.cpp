@@ -291,6 +291,7 @@ void Console::PumpKeys(Clock::time_point deadline) {
   EndAtSignal();
   if (terminal_.InputEnded()) throw KeyboardInputEnded{};
   TakeKeys(keys);
+  TakeTerminalMouseEvents();
 }
 
 // Between two pieces of a long step: a signal or a Ctrl+C typed meanwhile ends
@@ -329,7 +330,7 @@ bool Console::TrapReady() const {
 }
 
 void Console::WaitForInput() {
-  while (buffer_.empty() && !TrapReady()) {
+  while (buffer_.empty() && mouse_events_.empty() && !TrapReady()) {
     Present();
     PumpKeys(Clock::time_point::max());
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,9 +57,9 @@ class Console final : private InterruptionCheck {
   // --- Keyboard and traps ---------------------------------------------------
   // The oldest waiting key as key text: "", one character, or "\0" + scan code.
   std::string ReadKeyNoWait();
-  // Blocks (without spinning) until a key is waiting in the buffer or a trap
-  // has fired. The idle wait of a loop that reads with ReadKeyNoWait or checks
-  // traps.
+  // Blocks (without spinning) until a key is waiting in the buffer, a mouse
+  // event has come, or a trap has fired. The idle wait of a loop that reads
+  // with ReadKeyNoWait (and TakeMouseEvent) or checks traps.
   void WaitForInput();
   // Blocks (without spinning) until a trap has fired; keys that no trap takes
   // stay in the buffer. The idle wait of a loop of CheckTraps calls.
@@ -69,6 +70,13 @@ class Console final : private InterruptionCheck {
   void DisableTrap(int slot);
   void CheckTraps();
   TrapState TrapStateOf(int slot) const;
+
+  // --- Mouse ----------------------------------------------------------------
+  // Turns the terminal's mouse reports on or off (they start off). Off, the
+  // events not yet taken are dropped.
+  void SetMouseReports(bool on);
+  // The oldest mouse event that has come, without waiting.
+  std::optional<MouseEvent> TakeMouseEvent();
 
   // --- Line entry -----------------------------------------------------------
   std::string PromptText(std::string_view prompt);
@@ -126,6 +134,9 @@ class Console final : private InterruptionCheck {
   // beeps (once for the lot) and is dropped.
   void TakeKeys(const std::vector<KeyEvent>& keys);
   bool TrapReady() const;
+  // Moves the mouse events the terminal has decoded into the console's queue
+  // (or drops them while the reports are off).
+  void TakeTerminalMouseEvents();
   void CheckNow() override;
   Clock::time_point Now() const override { return terminal_.Now(); }
   void TakeKey(const KeyEvent& key, std::size_t buffer_limit);
@@ -148,6 +159,8 @@ class Console final : private InterruptionCheck {
   int startup_visible_page_ = 0;
   std::array<TrapSlot, kLastTrapSlot - kFirstTrapSlot + 1> slots_{};
   std::deque<KeyEvent> buffer_;
+  std::deque<MouseEvent> mouse_events_;
+  bool mouse_reports_ = false;
   bool in_error_report_ = false;
   bool overflowed_ = false;
   bool line_entry_reading_ = false;  // the reading buffer instead of the 15 keys

@@ -53,6 +53,9 @@ struct FileCause {
   std::string name;       // as the program gave it
   std::string host_path;  // "" when the name leads nowhere or is a device
   bool device = false;    // the name is a DOS device (CON, NUL, ...)
+  // The user the file belongs to, when a replacement could not keep its
+  // owner; "" otherwise.
+  std::string owner = "";
 };
 
 class ProgramError : public std::runtime_error {

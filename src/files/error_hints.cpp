@@ -145,6 +145,11 @@ std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint
   line += " (";
   line += OperationName(cause.operation);
   line += ")";
+  if (!cause.owner.empty()) {
+    line += "; belongs to " + cause.owner + "; kelvor could not keep its owner; run kelvor as ";
+    line += cause.owner == "root" ? cause.owner : cause.owner + " or as root";
+    return line;
+  }
   const FileHint* hint = FirstFitting(own_hints, failure);
   if (hint == nullptr) hint = FirstFitting(kHints, failure);
   if (hint != nullptr) {

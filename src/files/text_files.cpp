@@ -251,7 +251,7 @@ TextFiles::OpenFileRecord& TextFiles::WritableRecord(int number) {
   return record;
 }
 
-void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) const {
+dos::ResolvedName TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) const {
   if (number < kFirstFileNumber || number > kLastFileNumber)
     RaiseError(error::kBadFileNameOrNumber);
   if (name.empty()) RaiseError(error::kBadFileNameOrNumber);
@@ -261,18 +261,20 @@ void TextFiles::CheckOpen(int number, std::string_view name, FileMode mode) cons
   if (mode != FileMode::ForInput && resolved.error == dos::DosError::None &&
       !dos::IsDevice(resolved.kind) && IsOpen(resolved.full_name, resolved.host_path))
     RaiseError(error::kFileAlreadyOpen);
+  return resolved;
 }
 
 void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
                          std::source_location step) {
   AtStep(step, Describing(OpeningFor(mode), name), [&]() -> void {
-    CheckOpen(number, name, mode);
+    const dos::ResolvedName resolved = CheckOpen(number, name, mode);
     const dos::OpenIntent intent = mode == FileMode::ForInput ? dos::OpenIntent::ReadExisting
                                    : mode == FileMode::ForOutput
                                        ? dos::OpenIntent::WriteOrCreate
                                        : dos::OpenIntent::ReadWriteOrCreate;
     dos::OpenedFile opened;
-    if (const dos::DosError error = dos_.Open(name, intent, opened); error != dos::DosError::None)
+    if (const dos::DosError error = dos_.Open(resolved, intent, opened);
+        error != dos::DosError::None)
       Raise(error);
     auto record = std::make_unique<OpenFileRecord>(dos_, opened, mode);
     if (mode == FileMode::ForOutput) record->EmptyAtFirstFlush();
@@ -306,13 +308,12 @@ std::string TextFiles::ReadRest(int number, std::source_location step) {
 
 void TextFiles::OpenReplacement(int number, std::string_view target, std::source_location step) {
   AtStep(step, Describing(Op::OpenForWriting, target), [&]() -> void {
-    CheckOpen(number, target, FileMode::ForInput);
-    const dos::ResolvedName resolved = dos_.Resolve(target);
+    const dos::ResolvedName resolved = CheckOpen(number, target, FileMode::ForInput);
     if (resolved.error == dos::DosError::None && !dos::IsDevice(resolved.kind) &&
         IsOpenForWriting(resolved.full_name, resolved.host_path))
       RaiseError(error::kFileAlreadyOpen);
     dos::OpenedFile opened;
-    if (const dos::DosError error = dos_.OpenReplacement(target, opened);
+    if (const dos::DosError error = dos_.OpenReplacement(resolved, opened);
         error != dos::DosError::None)
       Raise(error);
     auto record = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForOutput);
@@ -328,7 +329,7 @@ void TextFiles::OpenAppendingReplacement(int number, std::string_view target,
     OpenFileRecord& record = *files_[number];
     if (record.IsDevice()) return;
     dos::OpenedFile source;
-    const dos::DosError opened = dos_.Open(target, dos::OpenIntent::ReadExisting, source);
+    const dos::DosError opened = dos_.OpenReplaced(record.Handle(), source);
     if (opened == dos::DosError::FileNotFound) return;  // appending makes it
     dos::DosError error = opened;
     if (opened == dos::DosError::None) {
@@ -370,9 +371,11 @@ void TextFiles::CommitReplacement(int number, std::source_location step) {
     FileCause cause = NumberedCause(Op::Write, number);
     FlushOrClose(number);
     files_[number].reset();
-    if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None)
+    if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None) {
+      if (error == dos::DosError::OwnerNotKept) cause.owner = dos_.OwnerNameOf(cause.host_path);
       throw ProgramError(dos::ErrorNumberOf(error), std::source_location::current(),
                          std::move(cause));
+    }
   });
 }
 

@@ -19,6 +19,7 @@ namespace kelvor {
 
 namespace dos {
 class Dos;
+struct ResolvedName;
 enum class DosError : std::uint16_t;
 struct FileStamp;
 }  // namespace dos
@@ -113,7 +114,8 @@ class TextFiles {
   OpenFileRecord& Record(int number);
   OpenFileRecord& ReadableRecord(int number);
   OpenFileRecord& WritableRecord(int number);
-  void CheckOpen(int number, std::string_view name, FileMode mode) const;
+  // What the name resolves to, for the open that follows.
+  dos::ResolvedName CheckOpen(int number, std::string_view name, FileMode mode) const;
   // What a failing operation did to which file, for the error's cause;
   // Describing gives it to be made only when the operation fails.
   FileCause NamedCause(FileOperation operation, std::string_view name) const;

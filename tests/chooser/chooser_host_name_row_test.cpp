@@ -66,7 +66,7 @@ std::vector<std::string> ManyLongNames(int count) {
 const std::string kDriveErrorRow = std::string(33, ' ') + "Drive Error" + std::string(36, ' ');
 const std::string kBlankRow(80, ' ');
 
-std::vector<HostNameCase> Cases() {
+std::vector<HostNameCase> HostNameCases() {
   return {
       {"alias under the bar", kCatlogs, "", Centred("CATLOG~1.CFG is catlog-games.cfg")},
       {"bar moved down", kCatlogs, "<D>", Centred("CATLOG~2.CFG is catlog-main.cfg")},
@@ -122,7 +122,8 @@ TEST_P(HostNameRow, ShowsOnlyWhileRow25HoldsNothingElse) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostNameRow, ::testing::ValuesIn(Cases()), LabelledCaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, HostNameRow, ::testing::ValuesIn(HostNameCases()),
+                         LabelledCaseName());
 
 // Row 25 of page 1 as the program holds it after the chooser.
 std::string Row25(const TestMachine& machine) {

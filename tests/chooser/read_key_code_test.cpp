@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "chooser/navigation.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/memory_terminal.h"
@@ -22,6 +24,28 @@ TEST(ReadKeyCode, CharactersAndMinusTheScanCodeOfExtendedKeys) {
             (std::vector<short>{13, 27, 9, 97, 90, 55, -71, -72, -75, -77, -79, -80, -73, -59}));
   // Nothing more to come: it waits rather than returning.
   EXPECT_THROW(ReadKeyCode(console), ScriptExhausted);
+}
+
+TEST(ReadKeyCode, AMouseEventEndsTheWaitOnlyWhereItIsWanted) {
+  MemoryTerminal terminal;
+  Console console(terminal);
+  console.SetMouseReports(true);
+  terminal.Click(9, 7);
+  terminal.Type("a");
+  terminal.Wheel(10, 62, true);
+  terminal.Type("b");
+  std::optional<MouseEvent> mouse;
+  EXPECT_EQ(ReadKeyCode(console, &mouse), 0);
+  ASSERT_TRUE(mouse);
+  EXPECT_EQ(mouse->action, MouseAction::Press);
+  EXPECT_EQ(ReadKeyCode(console, &mouse), 0);
+  EXPECT_EQ(mouse->action, MouseAction::Release);
+  // Keys that have come are read before a mouse event.
+  EXPECT_EQ(ReadKeyCode(console, &mouse), 'a');
+  EXPECT_EQ(ReadKeyCode(console, &mouse), 'b');
+  // Not asked for, the wheel is passed over on the way to a key.
+  EXPECT_THROW(ReadKeyCode(console), ScriptExhausted);
+  EXPECT_FALSE(console.TakeMouseEvent());
 }
 
 TEST(IsTypeAheadKey, DigitsAndLettersOnly) {

@@ -90,19 +90,21 @@ std::vector<ExtractionCase> ExtractionCases() {
   }
   cases.push_back(
       {"LastLineWithoutLineEnd", CnamesOf(1).substr(0, CnamesOf(1).size() - 2), Kept(1)});
-  cases.push_back({"TextAfterTheLastBlock", CnamesOf(1) + "stray\r\n", Joined({Kept(1), {"stray"}}),
+  // An error leaves the earlier list as it was (no list for these cases).
+  cases.push_back(
+      {"TextAfterTheLastBlock", CnamesOf(1) + "stray\r\n", {}, error::kInputPastEndOfFile});
+  cases.push_back(
+      {"EmptyLineAfterTheLastBlock", CnamesOf(1) + "\r\n", {}, error::kInputPastEndOfFile});
+  cases.push_back({"BlockCutShort",
+                   CnamesOf(2).substr(0, CnamesOf(2).size() - 20),
+                   {},
                    error::kInputPastEndOfFile});
-  cases.push_back({"EmptyLineAfterTheLastBlock", CnamesOf(1) + "\r\n", Joined({Kept(1), {""}}),
-                   error::kInputPastEndOfFile});
-  cases.push_back({"BlockCutShort", CnamesOf(2).substr(0, CnamesOf(2).size() - 20),
-                   Joined({Kept(1), Kept(2)}), error::kInputPastEndOfFile});
   {
     // Ctrl-Z ends the data: inside a block it cuts the block short.
     std::string cnames = CnamesOf(2);
     cnames.insert(CrLf(PlainBlock(1)).size() + CrLf({ConferenceName(2), "2 item 2"}).size(),
                   "\x1A");
-    cases.push_back({"CtrlZInsideABlock", cnames, Joined({Kept(1), {ConferenceName(2)}}),
-                     error::kInputPastEndOfFile});
+    cases.push_back({"CtrlZInsideABlock", cnames, {}, error::kInputPastEndOfFile});
   }
   cases.push_back({"NulBytesDropped",
                    CrLf(WithLine(PlainBlock(1), 0, std::string("Na\0me", 5))),
@@ -116,10 +118,14 @@ TEST_P(Extraction, ListHoldsItems1_30_31OfEachBlock) {
   ConferenceMachine board;
   board.SetUpBoard(0, 0);
   board.WriteCnames(GetParam().cnames);
+  const std::string earlier = CrLf({"earlier list"});
+  board.machine.WriteFile("Catlog.Dat", earlier);
   int count = -1;
   EXPECT_EQ(ErrorOf([&] { count = BuildConferenceList(board.program.files); }), GetParam().error);
   board.program.files.CloseAllFiles();
-  EXPECT_EQ(board.machine.ReadFile("Catlog.Dat"), CrLf(GetParam().list));
+  EXPECT_EQ(board.machine.ReadFile("Catlog.Dat"),
+            GetParam().error == 0 ? CrLf(GetParam().list) : earlier);
+  EXPECT_EQ(board.machine.dos.OpenHandleCount(), 0);
   if (GetParam().error == 0) {
     EXPECT_EQ(count * 3, static_cast<int>(GetParam().list.size()));
   }

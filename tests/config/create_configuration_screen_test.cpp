@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_machine.h"
+#include "support/page_text.h"
 
 namespace kelvor {
 namespace {
@@ -55,11 +56,18 @@ TEST(CreateConfigurationScreen, HeaderAndConfirmation) {
   editor.Answer({"n"});
   editor.Run();
   ExpectHeader(editor);
-  const std::string confirmation = "This will destroy CATLOG.CFG if it already exists, continue? n";
-  EXPECT_EQ(Trimmed(editor.Row(6)), confirmation);
-  for (int column = 1; column <= static_cast<int>(confirmation.size()); ++column)
+  // The whole page: the header, the confirmation, and the window cleared.
+  std::string page =
+      "   ╓────────────────────────────────────────────────────────────────────────╖\n"
+      "              Quibendorf Professional CFG Editor - April 6, 1993\n"
+      "              Written By: Ardel Vostrikan - Torvi Software Design\n"
+      "   ╙────────────────────────────────────────────────────────────────────────╜\n"
+      "\n"
+      "This will destroy CATLOG.CFG if it already exists, continue? n\n";
+  page += std::string(19, '\n');
+  EXPECT_EQ(PageText(editor.Screen(), editor.Screen().active_page), page);
+  for (int column = 1; column <= 62; ++column)
     EXPECT_EQ(editor.AttributeAt(6, column), kLightRed) << column;
-  for (int row = 7; row <= 24; ++row) EXPECT_EQ(Trimmed(editor.Row(row)), "") << row;
 }
 
 TEST(CreateConfigurationScreen, ConfirmationShowsTheNameAsHeld) {

@@ -1,14 +1,11 @@
 // The chooser in the real program: key 3 opens it, the operator walks the
 // directories with the keys, chooses a file or leaves with Esc, and is back
 // at the menu with the directory as it was.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "e2e/support/pty_session.h"
+#include "e2e/shell_fixture.h"
 
 namespace kelvor::e2e {
 namespace {
@@ -17,36 +14,23 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kDown = "\x1bOB";
 
-class ChooserEndToEnd : public ::testing::Test {
+class ChooserEndToEnd : public ShellTest {
  protected:
   ChooserEndToEnd() {
-    std::string pattern = (fs::temp_directory_path() / "kelvor-chooser-e2e-XXXXXX").string();
-    root_ = fs::path(::mkdtemp(pattern.data()));
-    fs::create_directories(root_ / "BBS" / "LISTS");
-    fs::create_directories(root_ / "UTILS");
-    std::ofstream(root_ / "CATLOG.CFG") << "";
+    drive_.MakeDirectory("BBS/LISTS");
+    drive_.MakeDirectory("UTILS");
+    drive_.Write("CATLOG.CFG", "");
     // A configuration file with its 20 settings and an entry count of 0.
-    std::ofstream config(root_ / "BBS" / "LISTS" / "MAIN.CFG", std::ios::binary);
-    for (int line = 0; line < 20; ++line) config << "SETTING\r\n";
-    config << " 0 \r\n";
-    config.close();
+    std::string config;
+    for (int line = 0; line < 20; ++line) config += "SETTING\r\n";
+    drive_.Write("BBS/LISTS/MAIN.CFG", config + " 0 \r\n");
     // A conference-names file without conferences, and where it is.
-    std::ofstream(root_ / "CNAMES") << "";
-    std::ofstream(root_ / "KELVOR.DAT", std::ios::binary) << "C:\\CNAMES\r\n";
-  }
-  ~ChooserEndToEnd() override { fs::remove_all(root_); }
-
-  PtySession Start() {
-    RunOptions options;
-    options.env["KELVOR_DRIVE_C"] = root_.string();
-    options.working_directory = root_.string();
-    return PtySession(options);
+    drive_.Write("CNAMES", "");
+    drive_.Write("KELVOR.DAT", "C:\\CNAMES\r\n");
   }
 
-  void ToMenu(PtySession& session) {
-    ASSERT_TRUE(session.WaitForText("Quibendorf")) << session.ScreenDump();
-    session.Type("\r");
-    ASSERT_TRUE(session.WaitForText("Enter Selection")) << session.ScreenDump();
+  static void ToMenu(PtySession& session) {
+    ASSERT_TRUE(PassTheTitleWith(session, "\r")) << session.ScreenDump();
   }
 
   // The menu drawn whole: the chooser's frame gone and the prompt there. A
@@ -58,16 +42,11 @@ class ChooserEndToEnd : public ::testing::Test {
     });
   }
 
-  std::string ConfigText() {
-    std::ifstream in(root_ / "BBS" / "LISTS" / "MAIN.CFG", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path root_;
+  std::string ConfigText() const { return drive_.Read("BBS/LISTS/MAIN.CFG"); }
 };
 
 TEST_F(ChooserEndToEnd, WalkDownShowDriveErrorEscBackAndTheDirectoryIsAsBefore) {
-  PtySession session = Start();
+  PtySession& session = Start();
   ToMenu(session);
 
   session.Type("3");
@@ -109,7 +88,7 @@ TEST_F(ChooserEndToEnd, WalkDownShowDriveErrorEscBackAndTheDirectoryIsAsBefore) 
 }
 
 TEST_F(ChooserEndToEnd, ChooseAFileInASubdirectoryAndComeBackToTheMenu) {
-  PtySession session = Start();
+  PtySession& session = Start();
   ToMenu(session);
 
   session.Type("3");
@@ -137,11 +116,11 @@ TEST_F(ChooserEndToEnd, ChooseAFileInASubdirectoryAndComeBackToTheMenu) {
 }
 
 TEST_F(ChooserEndToEnd, ADottedDirectoryOfTenThousandLongNamesIsEnteredAndSaysItIsCut) {
-  const fs::path area = root_ / "file areas.old";
+  const fs::path area = directory_ / "file areas.old";
   fs::create_directories(area);
   for (int i = 0; i < 10000; ++i)
     std::ofstream(area / ("longfilename_" + std::to_string(10000 + i) + ".configuration"));
-  PtySession session = Start();
+  PtySession& session = Start();
   ToMenu(session);
 
   session.Type("3");

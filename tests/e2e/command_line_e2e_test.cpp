@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/support/board_text.h"
@@ -238,7 +239,14 @@ class CommaLocale : public ::testing::Test {
     locales_ = nullptr;
   }
   void SetUp() override {
-    if (!made_) GTEST_SKIP() << "localedef (Debian's locales package) cannot make de_DE.UTF-8";
+    if (made_) return;
+    // CI installs the locales package, so there the locale must be made: a
+    // skip would pass without checking anything.
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string_view(ci) == "true") {
+      FAIL() << "localedef (Debian's locales package) cannot make de_DE.UTF-8";
+    }
+    GTEST_SKIP() << "localedef (Debian's locales package) cannot make de_DE.UTF-8";
   }
   RunOptions Options(const TemporaryDrive& drive) const {
     RunOptions options = drive.Options();

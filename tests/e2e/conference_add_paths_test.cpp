@@ -222,14 +222,7 @@ TEST_P(AddPathsErrorEndToEnd, ReportsAndExitsWithStatus1) {
   ASSERT_TRUE(session.WaitForText(GetParam().message + " in line 0 of module KELVOR   at address"))
       << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
-  // The report throws away keys typed in its first moments: press until it
-  // takes one.
-  std::optional<int> status;
-  for (int press = 0; press < 20 && !status; ++press) {
-    session.Type(" ");
-    status = session.WaitForExit(250ms);
-  }
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
   const std::string after = board.Read("CATLOG.CFG");
   EXPECT_EQ(after.substr(0, before.size()), before) << "every line kept";
 }

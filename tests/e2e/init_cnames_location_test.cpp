@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/report_line.h"
 #include "e2e/support/temporary_drive.h"

@@ -1,16 +1,18 @@
-// What the shell's end-to-end tests share: a drive C: of their own in a
-// temporary directory, the program started on it, and checks of a text's
+// The fixture of the end-to-end tests: a drive C: of their own (a
+// TemporaryDrive, also the working directory), the program started on it,
+// the menu steps to reach the title and the menu, and checks of a text's
 // place and colour on the screen.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
+#include "e2e/support/temporary_drive.h"
 
 namespace kelvor::e2e {
 
@@ -34,23 +36,9 @@ struct PlacedText {
 
 class ShellTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvor-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    session_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  void TearDown() override { session_.reset(); }
 
-  RunOptions Options() const {
-    RunOptions options;
-    options.env["KELVOR_DRIVE_C"] = directory_.string();
-    options.working_directory = directory_.string();
-    return options;
-  }
+  RunOptions Options() const { return drive_.Options(); }
 
   PtySession& Start(RunOptions options) {
     session_ = std::make_unique<PtySession>(std::move(options));
@@ -61,23 +49,19 @@ class ShellTest : public ::testing::Test {
   // Starts the program and waits for the title screen.
   PtySession& StartAtTitle() {
     PtySession& session = Start();
-    // Curses sends the frame top to bottom: the last rule ends it.
-    EXPECT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
+    EXPECT_TRUE(AtTitle(session)) << session.ScreenDump();
     return session;
   }
 
   // Starts the program, passes the title screen, waits for the menu.
   PtySession& StartAtMenu() {
-    PtySession& session = StartAtTitle();
-    session.Type(" ");
-    EXPECT_TRUE(session.WaitFor([&] {
-      return session.RowText(15).find("Enter Selection: ") == 22 &&
-             session.RowText(17).find(kBoxBottom) == 3;
-    })) << session.ScreenDump();
+    PtySession& session = Start();
+    EXPECT_TRUE(PassTheTitleWith(session, " ")) << session.ScreenDump();
     return session;
   }
 
-  std::filesystem::path directory_;
+  TemporaryDrive drive_;
+  const std::filesystem::path directory_ = drive_.Path();
   std::unique_ptr<PtySession> session_;
 };
 
@@ -112,13 +96,6 @@ inline ::testing::AssertionResult TextInColour(const PtySession& session, int ro
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-inline bool RowBlank(const PtySession& session, int row) {
-  for (const char32_t c : session.RowChars(row)) {
-    if (c != U' ') return false;
-  }
-  return true;
 }
 
 }  // namespace kelvor::e2e

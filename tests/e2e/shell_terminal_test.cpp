@@ -89,14 +89,7 @@ TEST_F(ShellTest, ControlCAtTheMenuIsTheBreakKey) {
   session.Type("\x03");
   ASSERT_TRUE(session.WaitForTextAt(15, 40, "*Break*")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
-  // Keys typed at once after the report are thrown away with the type-ahead;
-  // one comes through in the end.
-  std::optional<int> status;
-  for (int tries = 0; tries < 50 && !status; ++tries) {
-    session.Type("x");
-    status = session.WaitForExit(100ms);
-  }
-  EXPECT_EQ(status, 1) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1) << session.ScreenDump();
 }
 
 // Once the terminal is given back, Ctrl+Z typed on is a signal again, while

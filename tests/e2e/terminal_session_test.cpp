@@ -97,10 +97,17 @@ TEST_P(SmallTerminalTest, ControlCStillQuits) {
   session.Type("\x03");
   EXPECT_EQ(session.WaitForExit(), 1) << session.ScreenDump();
   EXPECT_EQ(session.StderrText(), "*Break*\n");
-  // The title was never in sight, so it is not left behind either; the
-  // break is said once, on stderr.
+  // The title was never in sight, so it is not left behind either: the
+  // notice is, and the break is said once, on stderr.
   EXPECT_EQ(session.Received().find("Quibendorf"), std::string::npos);
   EXPECT_EQ(session.ScreenDump().find("Break"), std::string::npos) << session.ScreenDump();
+  EXPECT_FALSE(session.AlternateScreen());
+  const std::string words = ScreenWords(session);
+  // On a terminal of few rows the prompt's row pushes the first one off.
+  if (GetParam().whole_notice) {
+    EXPECT_NE(words.find("kelvor needs an 80x25 terminal"), std::string::npos) << words;
+  }
+  EXPECT_NE(words.find("Ctrl+C quits."), std::string::npos) << words;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminalTest,

@@ -175,6 +175,20 @@ TEST_F(ShellTest, ACursorThatCannotBeHiddenIsParkedInTheLastCell) {
 
 // --- A resize in the middle of a frame ---------------------------------------------
 
+// A new size redraws the whole frame after one clear, not curses' and ours.
+TEST_F(ShellTest, AResizeClearsOnceAndDrawsTheFrameAgain) {
+  PtySession& session = StartAtMenu();
+  const std::size_t before = session.BytesReceived();
+  session.Resize(26, 80);
+  const auto since = [&] { return session.Received().substr(before); };
+  ASSERT_TRUE(session.WaitFor([&] { return since().find("Enter Selection") != std::string::npos; }))
+      << session.ScreenDump();
+  const std::string redraw = since();
+  EXPECT_EQ(redraw.find("\x1b[2J"), redraw.rfind("\x1b[2J"));
+  EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
+  EXPECT_TRUE(TextInColour(session, 13, 29, "Exit to Dos", 11));
+}
+
 // The terminal shrinks and grows back while the chooser's frame is on its
 // way: whatever was cut off, the frame ends up whole.
 TEST_F(ShellTest, AResizeDuringAFrameEndsWithTheWholeFrame) {

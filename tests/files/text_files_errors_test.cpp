@@ -319,7 +319,7 @@ TEST(TextFilesErrors, ChangeDirectory) {
   machine.MakeDirectory("bbs/lists");
   machine.MakeDirectory("locked");
   machine.WriteFile("FILE.TXT", "x");
-  host.Fail(HostCall::ListDirectory, EACCES, "locked");
+  host.Fail(HostCall::CanEnterDirectory, EACCES, "locked");
   struct Case {
     const char* path;
     int error;

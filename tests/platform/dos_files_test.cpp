@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/scratch_names.h"
 #include "support/counting_host_file_system.h"
 #include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"
@@ -247,8 +249,19 @@ TEST(DosFiles, LeftoversOfProcessesThatAreGoneAreRemoved) {
     const std::string gone = std::to_string(GoneProcess());
     const std::string running = std::to_string(getppid());
     const std::string own = std::to_string(getpid());
-    const std::string removed[] = {".kelvor-" + gone + "-0123abcd.$$$"};
+    const std::string machine_name = RealHostFileSystem().MachineName();
+    const std::string here = ".kelvor-" + machine_name + "-";
+    const std::string removed[] = {
+        here + gone + "-0123abcd.$$$",
+        ".kelvor-" + gone + "-0123abcd.$$$",  // the older form, without the machine
+    };
     const std::string kept[] = {
+        ".kelvor-other-host-" + gone + "-0123abcd.$$$",  // another machine's process ids
+        ".kelvor-" + machine_name + "x-" + gone + "-0123abcd.$$$",
+        here + running + "-0123abcd.$$$",
+        here + own + "-0123abcd.$$$",
+        ".kelvor--" + gone + "-0123abcd.$$$",
+        ".kelvor-a.b-" + gone + "-0123abcd.$$$",
         ".kelvor-" + running + "-0123abcd.$$$",  // its process still runs
         ".kelvor-" + own + "-0123abcd.$$$",      // this process's own
         ".kelvor-" + gone + "-0123ABCD.$$$",     // not exactly the form
@@ -285,6 +298,54 @@ TEST(DosFiles, LeftoversOfProcessesThatAreGoneAreRemoved) {
       }
     }
   }
+}
+
+TEST(DosFiles, ScratchNamesCarryTheMachineAndTheProcess) {
+  std::string name = ScratchFileName("bbs-1", 4321, 0xab);
+  EXPECT_EQ(name, ".kelvor-bbs-1-4321-000000ab.$$$");
+  const std::optional<ScratchOwner> owner = ScratchOwnerOf(name);
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(owner->machine, "bbs-1");
+  EXPECT_EQ(owner->process_id, 4321);
+  // What a replacement without unnamed files makes is one of those.
+  FaultyHostFileSystem host(RealHostFileSystem());
+  TestMachine named(host);
+  named.WriteFile("cfg.txt", "old");
+  host.Fail(HostCall::OpenUnnamed, EOPNOTSUPP);
+  OpenedFile file;
+  ASSERT_EQ(named.dos.OpenReplacement("cfg.txt", file), DosError::None);
+  for (const auto& entry : std::filesystem::directory_iterator(named.root)) {
+    if (entry.path().filename() != "cfg.txt") name = entry.path().filename();
+  }
+  const std::optional<ScratchOwner> made = ScratchOwnerOf(name);
+  ASSERT_TRUE(made) << name;
+  EXPECT_EQ(made->machine, RealHostFileSystem().MachineName());
+  EXPECT_EQ(made->process_id, getpid());
+  EXPECT_EQ(named.dos.Close(file.handle), DosError::None);
+}
+
+// A status call may say a file is there when the open finds it gone, or the
+// other way round (another process, a file system's cached entry): the open
+// decides, and starts again when another process made the file meanwhile.
+TEST(DosFiles, TheOpenDecidesWhetherAFileExists) {
+  FaultyHostFileSystem host(RealHostFileSystem());
+  TestMachine machine(host);
+  machine.WriteFile("here.txt", "old");
+  // Gone at the open, made again by someone else before the exclusive create.
+  host.Fail(HostCall::Open, ENOENT, "here.txt", 1, 1);
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.Open("HERE.TXT", OpenIntent::ReadWriteOrCreate, file), DosError::None);
+  std::size_t moved = 0;
+  char buffer[8];
+  EXPECT_EQ(machine.dos.Read(file.handle, buffer, 8, moved), DosError::None);
+  EXPECT_EQ(std::string(buffer, moved), "old");
+  EXPECT_EQ(machine.dos.Close(file.handle), DosError::None);
+  // Listed as there, but gone: it is made.
+  std::filesystem::remove(machine.HostPath("here.txt"));
+  ASSERT_EQ(machine.dos.Open("here.txt", OpenIntent::WriteOrCreate, file), DosError::None);
+  EXPECT_EQ(machine.dos.Close(file.handle), DosError::None);
+  EXPECT_TRUE(machine.Exists("here.txt"));
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
 }
 
 TEST(DosFiles, WriteFailures) {

@@ -156,13 +156,19 @@ TEST(DosSharing, AMarkTellsWhoHasTheFileUnderAnyName) {
                        Case{"C:\\CATLOG.CFG", 0}, Case{"C:\\PCB\\OTHER.CFG", 0}}) {
     const int second = machine.dos.MarkInUse(c.name, other);
     EXPECT_EQ(other, c.other) << c.name;
-    EXPECT_EQ(second >= 0, c.other == 0) << c.name;
+    EXPECT_GE(second, 0) << c.name;
     machine.dos.ReleaseInUse(second);
   }
+  // One that came later is seen once the first has gone.
+  const int later = machine.dos.MarkInUse("C:\\PCB\\CATLOG.CFG", other);
   machine.dos.ReleaseInUse(mark);
-  const int again = machine.dos.MarkInUse("C:\\PCB\\CATLOG.CFG", other);
+  int again = machine.dos.MarkInUse("C:\\PCB\\CATLOG.CFG", other);
   EXPECT_GE(again, 0);
-  EXPECT_EQ(other, 0) << "released";
+  EXPECT_EQ(other, me);
+  machine.dos.ReleaseInUse(later);
+  machine.dos.ReleaseInUse(again);
+  EXPECT_GE(again = machine.dos.MarkInUse("C:\\PCB\\CATLOG.CFG", other), 0);
+  EXPECT_EQ(other, 0) << "all released";
   machine.dos.ReleaseInUse(again);
   EXPECT_EQ(machine.dos.MarkInUse("NUL", other), -1);
 }

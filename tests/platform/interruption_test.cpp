@@ -8,19 +8,19 @@
 namespace kelvor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;  // not Clock: a unity batch may hold terminal.h
 
 class CountingCheck : public InterruptionCheck {
  public:
   CountingCheck() { InstallInterruptionCheck(this); }
   ~CountingCheck() { RemoveInterruptionCheck(this); }
   void CheckNow() override { ++checks; }
-  Clock::time_point Now() const override {
+  SteadyClock::time_point Now() const override {
     ++clock_reads;
     return now;
   }
 
-  Clock::time_point now{std::chrono::hours(1)};
+  SteadyClock::time_point now{std::chrono::hours(1)};
   int checks = 0;
   mutable int clock_reads = 0;
 };

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "shell/banner.h"
 #include "shell/run_program.h"
 #include "support/case_names.h"
+#include "support/page_text.h"
 #include "support/test_machine.h"
 #include "support/test_text.h"
 
@@ -13,7 +15,7 @@ namespace kelvor {
 namespace {
 
 class Shell : public ::testing::Test {
- protected:
+ public:
   TestMachine machine;
   const Video& Shown() const { return machine.terminal.Shown(); }
   std::string Row(int row) const { return Shown().RowText(Shown().visible_page, row - 1); }
@@ -39,56 +41,84 @@ TEST(Banner, SixBoxDrawingRowsInPlace) {
   }
 }
 
-TEST_F(Shell, TitleScreenLayout) {
-  RunUntilIdle();
-  struct Case {
-    int row, column;
-    std::string text;
-    std::uint8_t attribute;
-  };
-  const Case cases[] = {
-      {4, 4, BoxTop(), 11},         {11, 4, BoxBottom(), 11},
-      {12, 4, BoxTop(), 11},        {13, 18, "Quibendorf Professional Configuration Editor", 15},
-      {14, 27, "Written By: ", 14}, {14, 39, "Ardel Vostrikan", 10},
-      {15, 28, "\xFE ", 13},        {15, 30, "Torvi Software Design", 15},
-      {15, 51, " \xFE", 13},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Row(c.row).substr(c.column - 1, c.text.size()), c.text) << c.row;
-    EXPECT_EQ(AttributeAt(c.row, c.column), c.attribute) << c.row;
-  }
-  const auto banner = BannerRows();
-  for (int row = 0; row < 6; ++row) {
-    EXPECT_EQ(Trimmed(Row(5 + row)), banner[row]);
-    EXPECT_EQ(AttributeAt(5 + row, 12), 9);
-  }
-  EXPECT_EQ(Trimmed(Row(1)), "");
+std::string WholePage(const char* const* rows, std::size_t count) {
+  std::string page;
+  for (std::size_t row = 0; row < 25; ++row)
+    page += (row < count ? rows[row] : "") + std::string("\n");
+  return page;
 }
 
-void ExpectMenu(const Shell& shell, const std::function<std::string(int)>& row,
-                const std::function<std::uint8_t(int, int)>& attribute) {
-  (void)shell;
-  EXPECT_EQ(row(3).substr(3, 74), BoxTop());
-  EXPECT_EQ(row(17).substr(3, 74), BoxBottom());
-  EXPECT_EQ(Trimmed(row(4)), std::string(22, ' ') + "Quibendorf Pro Configuration Editor");
-  EXPECT_EQ(Trimmed(row(7)), std::string(22, ' ') + "1 ->  Create a new Configuration");
-  EXPECT_EQ(Trimmed(row(9)), std::string(22, ' ') + "* ->  Edit an existing Configuration");
-  EXPECT_EQ(Trimmed(row(11)), std::string(22, ' ') + "3 ->  Add Path's only");
-  EXPECT_EQ(Trimmed(row(13)), std::string(22, ' ') + "4 ->  Exit to Dos");
-  EXPECT_EQ(Trimmed(row(15)), std::string(22, ' ') + "Enter Selection:");
-  EXPECT_EQ(attribute(3, 4), 9);
-  EXPECT_EQ(attribute(4, 23), 15);
-  EXPECT_EQ(attribute(7, 23), 12);
-  EXPECT_EQ(attribute(7, 29), 11);
-  EXPECT_EQ(attribute(15, 23), 10);
+// The whole title screen, as the PC showed it: the banner's two words in
+// line characters, between the rules, and the credits below.
+const char* const kTitlePage[] = {
+    "",
+    "",
+    "",
+    "   ╓────────────────────────────────────────────────────────────────────────╖",
+    "          ┌─┐ ┬ ┬ ┬ ┌─┐ ┌── ┌┐ ┬ ┬─┐ ┌─┐ ┌─┐ ┌──",
+    "          │ │ │ │ │ ├─┤ ├─  ││ │ │ │ │ │ ├┬┘ ├─",
+    "          └─┼ └─┘ ┴ └─┘ └── ┴└─┘ ┴─┘ └─┘ ┴└─ ┴",
+    "     ┌─┐ ┌─┐ ┌─┐ ┌── ┌── ┌── ┌── ┬ ┌─┐ ┌┐ ┬ ┌─┐ ┬",
+    "     ├─┘ ├┬┘ │ │ ├─  ├─  └─┐ └─┐ │ │ │ ││ │ ├─┤ │",
+    "     ┴   ┴└─ └─┘ ┴   └── ──┘ ──┘ ┴ └─┘ ┴└─┘ ┴ ┴ └──",
+    "   ╙────────────────────────────────────────────────────────────────────────╜",
+    "   ╓────────────────────────────────────────────────────────────────────────╖",
+    "                 Quibendorf Professional Configuration Editor",
+    "                          Written By: Ardel Vostrikan",
+    "                           ■ Torvi Software Design ■",
+    "   ╙────────────────────────────────────────────────────────────────────────╜",
+};
+
+TEST_F(Shell, TitleScreenLayout) {
+  RunUntilIdle();
+  EXPECT_EQ(VisiblePageText(Shown()), WholePage(kTitlePage, std::size(kTitlePage)));
+  struct Colour {
+    int row, column;
+    std::uint8_t attribute;
+  };
+  const Colour colours[] = {
+      {4, 4, 11},   {5, 11, 9},   {10, 6, 9},   {11, 4, 11},  {12, 4, 11},  {13, 18, 15},
+      {14, 27, 14}, {14, 39, 10}, {15, 28, 13}, {15, 30, 15}, {15, 52, 13}, {16, 4, 11},
+  };
+  for (const Colour& c : colours) {
+    EXPECT_EQ(AttributeAt(c.row, c.column), c.attribute) << c.row << ":" << c.column;
+  }
+}
+
+// The whole main menu.
+const char* const kMenuPage[] = {
+    "",
+    "",
+    "   ╓────────────────────────────────────────────────────────────────────────╖",
+    "                      Quibendorf Pro Configuration Editor",
+    "",
+    "",
+    "                      1 ->  Create a new Configuration",
+    "",
+    "                      * ->  Edit an existing Configuration",
+    "",
+    "                      3 ->  Add Path's only",
+    "",
+    "                      4 ->  Exit to Dos",
+    "",
+    "                      Enter Selection:",
+    "",
+    "   ╙────────────────────────────────────────────────────────────────────────╜",
+};
+
+void ExpectMenu(const Shell& shell) {
+  EXPECT_EQ(VisiblePageText(shell.Shown()), WholePage(kMenuPage, std::size(kMenuPage)));
+  EXPECT_EQ(shell.AttributeAt(3, 4), 9);
+  EXPECT_EQ(shell.AttributeAt(4, 23), 15);
+  EXPECT_EQ(shell.AttributeAt(7, 23), 12);
+  EXPECT_EQ(shell.AttributeAt(7, 29), 11);
+  EXPECT_EQ(shell.AttributeAt(15, 23), 10);
 }
 
 TEST_F(Shell, AnyKeyLeavesTheTitleForTheMenu) {
   machine.terminal.PressExtended(scan::kUp);
   RunUntilIdle();
-  ExpectMenu(
-      *this, [&](int row) { return Row(row); },
-      [&](int row, int column) { return AttributeAt(row, column); });
+  ExpectMenu(*this);
   EXPECT_EQ(Shown().cursor_row, 14);
   EXPECT_EQ(Shown().cursor_column, 39);
   EXPECT_EQ(machine.console.CurrentAttribute(), 14);
@@ -100,9 +130,7 @@ TEST_F(Shell, KeyTwoRedrawsTheMenuAndKeyFourEnds) {
   const ProgramOutcome outcome = RunProgram(machine.program(), "");
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_EQ(outcome.report_line, "");
-  ExpectMenu(
-      *this, [&](int row) { return Row(row); },
-      [&](int row, int column) { return AttributeAt(row, column); });
+  ExpectMenu(*this);
   EXPECT_EQ(machine.console.WindowBottom(), 25);  // ExitToDos sets rows 1-25
 }
 
@@ -117,10 +145,8 @@ TEST_F(Shell, KeyTwoClearsAndDrawsTheMenuAgainAndLeavesTheTypeAhead) {
   machine.console.CheckTraps();
   machine.console.Present();
   EXPECT_EQ(Trimmed(Row(20)), "");
-  ExpectMenu(
-      *this, [&](int row) { return Row(row); },
-      [&](int row, int column) { return AttributeAt(row, column); });
-  for (int slot = 15; slot <= 18; ++slot) {
+  ExpectMenu(*this);
+  for (int slot = kMenuFirstSlot; slot <= kMenuLastSlot; ++slot) {
     EXPECT_EQ(machine.console.TrapStateOf(slot), TrapState::On) << slot;
   }
   EXPECT_EQ(machine.console.ReadKeyNoWait(), "x");

@@ -31,89 +31,89 @@ std::string FaultyHostFileSystem::PathOf(int fd) const {
 
 int FaultyHostFileSystem::Open(const std::string& path, unsigned flags, std::uint32_t mode) {
   if (const int error = Check(HostCall::Open, path)) return -error;
-  const int fd = inner_.Open(path, flags, mode);
+  const int fd = ForwardingHostFileSystem::Open(path, flags, mode);
   if (fd >= 0) open_paths_[fd] = path;
   return fd;
 }
 
 std::int64_t FaultyHostFileSystem::Read(int fd, void* buffer, std::size_t size) {
   if (const int error = Check(HostCall::Read, PathOf(fd))) return -error;
-  return inner_.Read(fd, buffer, size);
+  return ForwardingHostFileSystem::Read(fd, buffer, size);
 }
 
 std::int64_t FaultyHostFileSystem::Write(int fd, const void* buffer, std::size_t size) {
   if (const int error = Check(HostCall::Write, PathOf(fd))) return -error;
   if (write_limit_ != 0) size = std::min(size, write_limit_);
-  return inner_.Write(fd, buffer, size);
+  return ForwardingHostFileSystem::Write(fd, buffer, size);
 }
 
 std::int64_t FaultyHostFileSystem::Seek(int fd, std::int64_t offset) {
   if (const int error = Check(HostCall::Seek, PathOf(fd))) return -error;
-  return inner_.Seek(fd, offset);
+  return ForwardingHostFileSystem::Seek(fd, offset);
 }
 
 int FaultyHostFileSystem::Truncate(int fd, std::int64_t size) {
   if (const int error = Check(HostCall::Truncate, PathOf(fd))) return -error;
-  return inner_.Truncate(fd, size);
+  return ForwardingHostFileSystem::Truncate(fd, size);
 }
 
 int FaultyHostFileSystem::Sync(int fd) {
   if (const int error = Check(HostCall::Sync, PathOf(fd))) return -error;
-  return inner_.Sync(fd);
+  return ForwardingHostFileSystem::Sync(fd);
 }
 
 int FaultyHostFileSystem::Close(int fd) {
   const std::string path = PathOf(fd);
   open_paths_.erase(fd);
   // A failed close still gives the descriptor back, as close(2) does.
-  const int result = inner_.Close(fd);
+  const int result = ForwardingHostFileSystem::Close(fd);
   if (const int error = Check(HostCall::Close, path)) return -error;
   return result;
 }
 
 int FaultyHostFileSystem::FileStatus(int fd, dos::HostStatus& status) {
   if (const int error = Check(HostCall::FileStatus, PathOf(fd))) return -error;
-  return inner_.FileStatus(fd, status);
+  return ForwardingHostFileSystem::FileStatus(fd, status);
 }
 
 int FaultyHostFileSystem::SetMode(int fd, std::uint32_t mode) {
   if (const int error = Check(HostCall::SetMode, PathOf(fd))) return -error;
-  return inner_.SetMode(fd, mode);
+  return ForwardingHostFileSystem::SetMode(fd, mode);
 }
 
 int FaultyHostFileSystem::Status(const std::string& path, dos::HostStatus& status) {
   if (const int error = Check(HostCall::Status, path)) return -error;
-  return inner_.Status(path, status);
+  return ForwardingHostFileSystem::Status(path, status);
 }
 
 int FaultyHostFileSystem::LinkStatus(const std::string& path, dos::HostStatus& status) {
   if (const int error = Check(HostCall::LinkStatus, path)) return -error;
-  return inner_.LinkStatus(path, status);
+  return ForwardingHostFileSystem::LinkStatus(path, status);
 }
 
 int FaultyHostFileSystem::CanWrite(const std::string& path) {
   if (const int error = Check(HostCall::CanWrite, path)) return -error;
-  return inner_.CanWrite(path);
+  return ForwardingHostFileSystem::CanWrite(path);
 }
 
 int FaultyHostFileSystem::Rename(const std::string& from, const std::string& to) {
   if (const int error = Check(HostCall::Rename, to)) return -error;
-  return inner_.Rename(from, to);
+  return ForwardingHostFileSystem::Rename(from, to);
 }
 
 int FaultyHostFileSystem::Remove(const std::string& path) {
   if (const int error = Check(HostCall::Remove, path)) return -error;
-  return inner_.Remove(path);
+  return ForwardingHostFileSystem::Remove(path);
 }
 
 int FaultyHostFileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
   if (const int error = Check(HostCall::ListDirectory, path)) return -error;
-  return inner_.ListDirectory(path, names);
+  return ForwardingHostFileSystem::ListDirectory(path, names);
 }
 
 int FaultyHostFileSystem::OpenDirectory(const std::string& path) {
   if (const int error = Check(HostCall::OpenDirectory, path)) return -error;
-  const int fd = inner_.OpenDirectory(path);
+  const int fd = ForwardingHostFileSystem::OpenDirectory(path);
   if (fd >= 0) open_paths_[fd] = path;
   return fd;
 }
@@ -121,42 +121,67 @@ int FaultyHostFileSystem::OpenDirectory(const std::string& path) {
 int FaultyHostFileSystem::StatusAt(int directory, const std::string& name,
                                    dos::HostStatus& status) {
   if (const int error = Check(HostCall::Status, PathOf(directory) + "/" + name)) return -error;
-  return inner_.StatusAt(directory, name, status);
+  return ForwardingHostFileSystem::StatusAt(directory, name, status);
 }
 
 int FaultyHostFileSystem::LinkStatusAt(int directory, const std::string& name,
                                        dos::HostStatus& status) {
   if (const int error = Check(HostCall::LinkStatus, PathOf(directory) + "/" + name)) return -error;
-  return inner_.LinkStatusAt(directory, name, status);
+  return ForwardingHostFileSystem::LinkStatusAt(directory, name, status);
 }
 
 int FaultyHostFileSystem::CanWriteAt(int directory, const std::string& name) {
   if (const int error = Check(HostCall::CanWrite, PathOf(directory) + "/" + name)) return -error;
-  return inner_.CanWriteAt(directory, name);
+  return ForwardingHostFileSystem::CanWriteAt(directory, name);
 }
 
 int FaultyHostFileSystem::RealPath(const std::string& path, std::string& resolved) {
   if (const int error = Check(HostCall::RealPath, path)) return -error;
-  return inner_.RealPath(path, resolved);
+  return ForwardingHostFileSystem::RealPath(path, resolved);
 }
 
 int FaultyHostFileSystem::OpenUnnamed(const std::string& directory, std::uint32_t mode) {
   if (const int error = Check(HostCall::OpenUnnamed, directory)) return -error;
-  const int fd = inner_.OpenUnnamed(directory, mode);
+  const int fd = ForwardingHostFileSystem::OpenUnnamed(directory, mode);
   if (fd >= 0) open_paths_[fd] = directory + "/";
   return fd;
 }
 
 int FaultyHostFileSystem::LinkUnnamed(int fd, const std::string& path) {
   if (const int error = Check(HostCall::LinkUnnamed, path)) return -error;
-  const int result = inner_.LinkUnnamed(fd, path);
+  const int result = ForwardingHostFileSystem::LinkUnnamed(fd, path);
   if (result == 0) open_paths_[fd] = path;
   return result;
 }
 
 int FaultyHostFileSystem::SyncDirectory(const std::string& path) {
   if (const int error = Check(HostCall::SyncDirectory, path)) return -error;
-  return inner_.SyncDirectory(path);
+  return ForwardingHostFileSystem::SyncDirectory(path);
+}
+
+int FaultyHostFileSystem::SetOwner(int fd, std::uint32_t user, std::uint32_t group) {
+  if (const int error = Check(HostCall::SetOwner, PathOf(fd))) return -error;
+  return ForwardingHostFileSystem::SetOwner(fd, user, group);
+}
+
+int FaultyHostFileSystem::CopyAccessList(const std::string& from, int fd) {
+  if (const int error = Check(HostCall::CopyAccessList, PathOf(fd))) return -error;
+  return ForwardingHostFileSystem::CopyAccessList(from, fd);
+}
+
+int FaultyHostFileSystem::ListDirectoryKinds(const std::string& path, const TakeListed& take) {
+  if (const int error = Check(HostCall::ListDirectoryKinds, path)) return -error;
+  return ForwardingHostFileSystem::ListDirectoryKinds(path, take);
+}
+
+int FaultyHostFileSystem::CanEnterDirectory(const std::string& path) {
+  if (const int error = Check(HostCall::CanEnterDirectory, path)) return -error;
+  return ForwardingHostFileSystem::CanEnterDirectory(path);
+}
+
+int FaultyHostFileSystem::DirectoryStamp(const std::string& path, dos::HostDirectoryStamp& stamp) {
+  if (const int error = Check(HostCall::DirectoryStamp, path)) return -error;
+  return ForwardingHostFileSystem::DirectoryStamp(path, stamp);
 }
 
 }  // namespace kelvor

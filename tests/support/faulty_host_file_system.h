@@ -1,6 +1,7 @@
 // A host file system that passes every call on to another one, except the
 // calls a test tells it to fail: the nth write with ENOSPC, every open of a
-// path with EACCES, a write that takes only part of its bytes.
+// path with EACCES, a write that takes only part of its bytes. Calls it does
+// not fail are forwarded as they are.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host_file_system.h"
+#include "platform/dos/forwarding_host_file_system.h"
 
 namespace kelvor {
 
@@ -33,11 +34,16 @@ enum class HostCall {
   LinkUnnamed,
   SyncDirectory,
   OpenDirectory,
+  SetOwner,
+  CopyAccessList,
+  ListDirectoryKinds,
+  CanEnterDirectory,
+  DirectoryStamp,
 };
 
-class FaultyHostFileSystem : public dos::HostFileSystem {
+class FaultyHostFileSystem : public dos::ForwardingHostFileSystem {
  public:
-  explicit FaultyHostFileSystem(dos::HostFileSystem& inner) : inner_(inner) {}
+  explicit FaultyHostFileSystem(dos::HostFileSystem& inner) : ForwardingHostFileSystem(inner) {}
 
   // Calls of `call` whose path holds `path_part` ("" for any; for handle
   // calls the path the handle was opened with) fail with `error` (an errno
@@ -77,12 +83,11 @@ class FaultyHostFileSystem : public dos::HostFileSystem {
   int StatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
   int LinkStatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
   int CanWriteAt(int directory, const std::string& name) override;
-  int ProcessId() override { return inner_.ProcessId(); }
-  std::uint32_t UserId() override { return inner_.UserId(); }
-  bool ProcessRunning(int process_id) override { return inner_.ProcessRunning(process_id); }
-  int TryLockExclusive(int fd) override { return inner_.TryLockExclusive(fd); }
-  int HoldName(const std::string& name) override { return inner_.HoldName(name); }
-  int NameHolder(const std::string& name) override { return inner_.NameHolder(name); }
+  int SetOwner(int fd, std::uint32_t user, std::uint32_t group) override;
+  int CopyAccessList(const std::string& from, int fd) override;
+  int ListDirectoryKinds(const std::string& path, const TakeListed& take) override;
+  int CanEnterDirectory(const std::string& path) override;
+  int DirectoryStamp(const std::string& path, dos::HostDirectoryStamp& stamp) override;
 
  private:
   struct Rule {
@@ -96,7 +101,6 @@ class FaultyHostFileSystem : public dos::HostFileSystem {
   int Check(HostCall call, const std::string& path);
   std::string PathOf(int fd) const;
 
-  dos::HostFileSystem& inner_;
   std::vector<Rule> rules_;
   std::map<int, std::string> open_paths_;
   std::size_t write_limit_ = 0;

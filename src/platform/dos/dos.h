@@ -153,8 +153,6 @@ class Dos {
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
-  HostFileSystem& Host() { return host_; }
-
   // --- Drives and directories ----------------------------------------------
   int CurrentDrive() const { return current_drive_; }
   // Makes a valid drive current (one without a disk too, as DOS does); false
@@ -194,9 +192,9 @@ class Dos {
   void SetLockWait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
   // Tells other kelvor processes on this machine that this one works on the
   // file `name` (which need not exist yet), until ReleaseInUse with the mark
-  // given (-1: nothing marked). `other` is the process id of one that had
-  // told it already: 0 when none had, -1 when one had but its id could not
-  // be learnt.
+  // given (-1: nothing marked). `other` is the process id of one that tells
+  // it too (whether it came first or not): 0 when none does, -1 when one
+  // does but its id could not be learnt.
   int MarkInUse(std::string_view name, int& other);
   void ReleaseInUse(int mark);
   // The stamp of the file as it is now; FileNotFound, and errors as Resolve.
@@ -227,13 +225,6 @@ class Dos {
   DosError FindFirstEntry(std::string_view pattern, std::uint8_t attribute_mask,
                           FindCursor& cursor) const;
   bool FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const;
-  // The program changed the entries of the host directory that holds
-  // `host_path`: its kept listing goes.
-  void EntriesChanged(const std::string& host_path) const;
-  // Around a replacement of the existing entry `host_path`, which leaves the
-  // names of its directory as they were: a listing right before stays.
-  ListingCache::Mark BeforeReplacing(const std::string& host_path) const;
-  void AfterReplacing(const std::string& host_path, const ListingCache::Mark& mark) const;
 
   // --- Files ---------------------------------------------------------------
   // FileNotFound (ReadExisting of a missing file, a dangling link),
@@ -241,18 +232,31 @@ class Dos {
   // dangling link or host special file for writing), TooManyOpenFiles,
   // SharingViolation, BadName, InvalidDrive, DriveNotReady.
   DosError Open(std::string_view name, OpenIntent intent, OpenedFile& out);
-  // A new file in the directory of `target` (with the target's permission
-  // bits), for writing; the target must be a place the program could open
-  // for writing (errors as Open). The file has no name where the host allows
-  // that, so that nothing is left of it if the program dies; elsewhere it is
-  // a scratch file created exclusively under a name that holds the process
-  // id (".kelvor-<pid>-<8 hex digits>.$$$"), and the scratch files of that
-  // form that processes now gone left in the directory are removed first.
-  // Writes are held back in 64 KiB pieces. CommitReplacement writes it all
-  // to the disk (fsync), names it, renames it over the target and syncs the
-  // directory; Close of an uncommitted replacement drops it. For NUL and
-  // the other devices the device itself is opened.
+  // The same for a name already resolved.
+  DosError Open(const ResolvedName& name, OpenIntent intent, OpenedFile& out);
+  // A new file in the directory of `target`, for writing; the target must
+  // be a place the program could open for writing (errors as Open). The
+  // file has no name where the host allows that, so that nothing is left of
+  // it if the program dies; elsewhere it is a scratch file created
+  // exclusively under a name that holds the machine and the process id
+  // (".kelvor-<machine>-<pid>-<8 hex digits>.$$$"), and the scratch files
+  // that processes of this machine now gone left in the directory are
+  // removed first. Writes are held back in 64 KiB pieces. For NUL and the
+  // other devices the device itself is opened.
+  //
+  // CommitReplacement gives the new file the old one's owner, group, mode
+  // and access list, writes it all to the disk (fsync), names it, renames it
+  // over the target and syncs the directory. Where the new file would not
+  // have the old one's owner, group and mode (a user replacing another
+  // user's file), nothing is renamed: OwnerNotKept, and the target is as it
+  // was. Close of an uncommitted replacement drops it. A replacement breaks
+  // the target's hard links, as any replacement by rename does.
   DosError OpenReplacement(std::string_view target, OpenedFile& out);
+  // The same for a name already resolved.
+  DosError OpenReplacement(const ResolvedName& target, OpenedFile& out);
+  // The file a replacement is to replace, opened for reading: FileNotFound
+  // when there is none yet.
+  DosError OpenReplaced(Handle replacement, OpenedFile& out);
   DosError CommitReplacement(Handle handle);
 
   // `got` bytes read; 0 at the end of the file. ReadFault, DeviceFault,
@@ -275,6 +279,10 @@ class Dos {
   // Deletes an entry FindMatching gave, by its host path (its short name may
   // have moved on to another entry since); errors as Delete.
   DosError DeleteFound(const DirectoryEntry& entry);
+
+  // The login name of the user who owns a host file ("" when it cannot be
+  // told): whom a refused replacement names.
+  std::string OwnerNameOf(const std::string& host_path);
 
  private:
   struct Drive {
@@ -304,11 +312,29 @@ class Dos {
   Handle AddHandle(std::unique_ptr<OpenHandle> handle);
   // Writes out what a replacement holds back.
   DosError WriteBehind(OpenHandle& open);
-  // A fresh scratch name in `directory`: ".kelvor-<pid>-<8 hex digits>.$$$".
+  // The program changed the entries of the host directory that holds
+  // `host_path`: its kept listing goes.
+  void EntriesChanged(const std::string& host_path) const;
+  // Around a replacement of the existing entry `host_path`, which leaves the
+  // names of its directory as they were: a listing right before stays.
+  ListingCache::Mark BeforeReplacing(const std::string& host_path) const;
+  void AfterReplacing(const std::string& host_path, const ListingCache::Mark& mark) const;
+  // Gives a handle its host file, and notes which file that is.
+  void Describe(OpenHandle& handle, int fd);
+  // Opens a host file as the open itself decides whether it exists: without
+  // creating first, then exclusively (a link planted meanwhile is never
+  // followed), again if another process made it in between.
+  int OpenHostFile(const std::string& host_path, unsigned flags, bool& created);
+  // Gives a replacement the owner, group, mode and access list of its
+  // target, and checks that it has them.
+  DosError KeepOwnerAndMode(int fd, const std::string& target_path);
+  // A fresh scratch name in `directory`:
+  // ".kelvor-<machine>-<pid>-<8 hex digits>.$$$".
   std::string ScratchName(const std::string& directory);
   // A named scratch file for a replacement in `directory`; -errno on failure.
-  int CreateScratch(const std::string& directory, std::string& scratch);
-  // Removes the scratch files of processes that are gone from `directory`.
+  int CreateScratch(const std::string& directory, std::uint32_t mode, std::string& scratch);
+  // Removes from `directory` the scratch files of this machine's processes
+  // that are gone.
   void RemoveLeftovers(const std::string& directory);
 
   HostFileSystem& host_;

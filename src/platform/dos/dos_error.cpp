@@ -32,6 +32,7 @@ int ErrorNumberOf(DosError error) {
     case DosError::AccessDenied:
     case DosError::WriteFault:
     case DosError::ReadFault:
+    case DosError::OwnerNotKept:
       return 75;
   }
   return 75;

@@ -25,6 +25,9 @@ enum class DosError : std::uint16_t {
   LockViolation = 0x21,
   DiskFull = 0x27,  // the disk took fewer bytes than given
   BadName = 0x7B,   // characters no file name may hold
+  // A replacement could not be given the owner, group or mode of the file
+  // it replaces; the file is left as it was.
+  OwnerNotKept = 0x105,
 };
 
 constexpr std::uint16_t CodeOf(DosError error) {

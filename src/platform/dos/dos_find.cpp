@@ -246,31 +246,4 @@ DosError Dos::FindMatching(std::string_view pattern, std::uint8_t attribute_mask
   return out.empty() ? DosError::NoMoreFiles : DosError::None;
 }
 
-namespace {
-
-std::string DirectoryOf(const std::string& host_path) {
-  const std::size_t slash = host_path.find_last_of('/');
-  return slash == std::string::npos || slash == 0 ? std::string("/") : host_path.substr(0, slash);
-}
-
-std::string_view LastNameOf(const std::string& host_path) {
-  const std::size_t slash = host_path.find_last_of('/');
-  return slash == std::string::npos ? std::string_view(host_path)
-                                    : std::string_view(host_path).substr(slash + 1);
-}
-
-}  // namespace
-
-void Dos::EntriesChanged(const std::string& host_path) const {
-  listings_.Forget(host_, DirectoryOf(host_path));
-}
-
-ListingCache::Mark Dos::BeforeReplacing(const std::string& host_path) const {
-  return listings_.BeforeReplacing(host_, DirectoryOf(host_path));
-}
-
-void Dos::AfterReplacing(const std::string& host_path, const ListingCache::Mark& mark) const {
-  listings_.AfterReplacing(host_, DirectoryOf(host_path), mark, LastNameOf(host_path));
-}
-
 }  // namespace kelvor::dos

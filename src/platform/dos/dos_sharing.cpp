@@ -19,7 +19,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kLockRetryPause{5};
 
 // An abstract socket name holds at most 107 bytes.
-constexpr std::size_t kLongestMarkName = 100;
+constexpr std::size_t kLongestMarkName = 96;
+// How many kelvor processes can tell each other apart on one file.
+constexpr int kMarkSlots = 8;
 
 std::string Hex(std::uint64_t value) {
   char digits[17];
@@ -101,11 +103,24 @@ int Dos::MarkInUse(std::string_view name, int& other) {
   HostStatus status;
   if (host_.Status(directory, status) < 0) return -1;
   const std::string mark_name = MarkName(status, resolved.host_path.substr(slash + 1));
-  const int mark = host_.HoldName(mark_name);
-  if (mark != -EADDRINUSE) return mark < 0 ? -1 : mark;
-  const int holder = host_.NameHolder(mark_name);
-  other = holder > 0 ? holder : -1;
-  return -1;
+  // Each process holds a name of its own among a few: whichever of them
+  // comes first or goes first, every one that comes later sees the others.
+  int mark = -1;
+  for (int slot = 0; slot < kMarkSlots; ++slot) {
+    const std::string slot_name = mark_name + "/" + std::to_string(slot);
+    const int held = host_.HoldName(slot_name);
+    if (held >= 0) {
+      if (mark < 0) {
+        mark = held;
+      } else {
+        host_.Close(held);
+      }
+    } else if (held == -EADDRINUSE && other == 0) {
+      const int holder = host_.NameHolder(slot_name);
+      other = holder > 0 ? holder : -1;
+    }
+  }
+  return mark;
 }
 
 void Dos::ReleaseInUse(int mark) {

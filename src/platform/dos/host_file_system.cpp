@@ -1,8 +1,11 @@
 #include "platform/dos/host_file_system.h"
 
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -37,6 +40,7 @@ void Fill(const struct stat& host, HostStatus& status) {
   status.device = static_cast<std::uint64_t>(host.st_dev);
   status.inode = static_cast<std::uint64_t>(host.st_ino);
   status.owner = static_cast<std::uint32_t>(host.st_uid);
+  status.group = static_cast<std::uint32_t>(host.st_gid);
   status.changed = static_cast<std::int64_t>(host.st_ctim.tv_sec) * 1'000'000'000 +
                    static_cast<std::int64_t>(host.st_ctim.tv_nsec);
 }
@@ -182,6 +186,16 @@ class PosixFileSystem : public HostFileSystem {
     ::close(fd);
     return result;
   }
+  int ProcessId() override {
+    return static_cast<int>(::getpid());
+  }
+  std::uint32_t UserId() override {
+    return static_cast<std::uint32_t>(::geteuid());
+  }
+  bool ProcessRunning(int process_id) override {
+    // EPERM: it runs, under another user.
+    return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
+  }
   int ListDirectoryKinds(const std::string& path, const TakeListed& take) override {
     std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), &::closedir);
     if (!directory) return -errno;
@@ -197,6 +211,24 @@ class PosixFileSystem : public HostFileSystem {
       errno = 0;
     }
     return errno != 0 ? -errno : 0;
+  }
+  int OpenDirectory(const std::string& path) override {
+    return Result(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  }
+  int StatusAt(int directory, const std::string& name, HostStatus& status) override {
+    struct stat host {};
+    if (::fstatat(directory, name.c_str(), &host, 0) < 0) return -errno;
+    Fill(host, status);
+    return 0;
+  }
+  int LinkStatusAt(int directory, const std::string& name, HostStatus& status) override {
+    struct stat host {};
+    if (::fstatat(directory, name.c_str(), &host, AT_SYMLINK_NOFOLLOW) < 0) return -errno;
+    Fill(host, status);
+    return 0;
+  }
+  int CanWriteAt(int directory, const std::string& name) override {
+    return Result(::faccessat(directory, name.c_str(), W_OK, 0));
   }
   int CanEnterDirectory(const std::string& path) override {
     // Entering needs search permission as well as reading.
@@ -218,23 +250,40 @@ class PosixFileSystem : public HostFileSystem {
     stamp.now = Nanoseconds(now);
     return 0;
   }
-  int OpenDirectory(const std::string& path) override {
-    return Result(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  int SetOwner(int fd, std::uint32_t user, std::uint32_t group) override {
+    return Result(::fchown(fd, static_cast<uid_t>(user), static_cast<gid_t>(group)));
   }
-  int StatusAt(int directory, const std::string& name, HostStatus& status) override {
-    struct stat host {};
-    if (::fstatat(directory, name.c_str(), &host, 0) < 0) return -errno;
-    Fill(host, status);
-    return 0;
+  int CopyAccessList(const std::string& from, int fd) override {
+    // 0: only the permission bits, which the mode carries; -1 with ENOTSUP
+    // where the file system keeps no lists.
+    const int extended = ::acl_extended_file(from.c_str());
+    if (extended == 0 || (extended < 0 && (errno == ENOTSUP || errno == ENOSYS))) return 0;
+    if (extended < 0) return -errno;
+    const acl_t list = ::acl_get_file(from.c_str(), ACL_TYPE_ACCESS);
+    if (list == nullptr) return -errno;
+    const int result = Result(::acl_set_fd(fd, list));
+    ::acl_free(list);
+    return result;
   }
-  int LinkStatusAt(int directory, const std::string& name, HostStatus& status) override {
-    struct stat host {};
-    if (::fstatat(directory, name.c_str(), &host, AT_SYMLINK_NOFOLLOW) < 0) return -errno;
-    Fill(host, status);
-    return 0;
+  std::string UserName(std::uint32_t user) override {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::string buffer(16384, '\0');
+    if (::getpwuid_r(static_cast<uid_t>(user), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr)
+      return found->pw_name;
+    return "user " + std::to_string(user);
   }
-  int CanWriteAt(int directory, const std::string& name) override {
-    return Result(::faccessat(directory, name.c_str(), W_OK, 0));
+  std::string MachineName() override {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "unknown";
+    std::string kept;
+    for (const char* c = name; *c != '\0' && kept.size() < 64; ++c) {
+      const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                         (*c >= '0' && *c <= '9') || *c == '-';
+      kept += plain ? *c : '_';
+    }
+    return kept;
   }
   int TryLockExclusive(int fd) override {
     int result;
@@ -298,48 +347,6 @@ class PosixFileSystem : public HostFileSystem {
 };
 
 }  // namespace
-
-int HostFileSystem::OpenUnnamed(const std::string&, std::uint32_t) {
-  return -EOPNOTSUPP;
-}
-
-int HostFileSystem::LinkUnnamed(int, const std::string&) {
-  return -EOPNOTSUPP;
-}
-
-int HostFileSystem::SyncDirectory(const std::string&) {
-  return 0;
-}
-
-int HostFileSystem::ProcessId() {
-  return static_cast<int>(::getpid());
-}
-
-std::uint32_t HostFileSystem::UserId() {
-  return static_cast<std::uint32_t>(::geteuid());
-}
-
-bool HostFileSystem::ProcessRunning(int process_id) {
-  // EPERM: it runs, under another user.
-  return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
-}
-
-int HostFileSystem::ListDirectoryKinds(const std::string& path, const TakeListed& take) {
-  std::vector<std::string> names;
-  const int result = ListDirectory(path, names);
-  if (result < 0) return result;
-  for (const std::string& name : names) take(name, HostListedKind::Unknown);
-  return 0;
-}
-
-int HostFileSystem::CanEnterDirectory(const std::string& path) {
-  std::vector<std::string> names;
-  return ListDirectory(path, names);
-}
-
-int HostFileSystem::DirectoryStamp(const std::string&, HostDirectoryStamp&) {
-  return -ENOSYS;
-}
 
 HostFileSystem& RealHostFileSystem() {
   static PosixFileSystem host;

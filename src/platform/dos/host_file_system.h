@@ -1,6 +1,7 @@
 // The host file system as the DOS layer sees it: a few calls, each answering
 // with a result or a negative errno. Everything the layer does to the disk goes
-// through here, so a test can wrap it and make any call fail.
+// through here, so a test can wrap it and make any call fail. Every call is
+// pure virtual: a wrapper that forgets one does not build.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,7 @@ struct HostStatus {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint32_t owner = 0;   // user id
+  std::uint32_t group = 0;   // group id
   std::int64_t changed = 0;  // the last change of the entry itself, ns since 1970
 };
 
@@ -80,30 +82,54 @@ class HostFileSystem {
   // A new file without a name in `directory`, open for writing (O_TMPFILE),
   // or -errno. A host that cannot make one answers -EOPNOTSUPP, and the
   // caller makes a named scratch file instead.
-  virtual int OpenUnnamed(const std::string& directory, std::uint32_t mode);
+  virtual int OpenUnnamed(const std::string& directory, std::uint32_t mode) = 0;
   // Gives a file from OpenUnnamed the name `path` (which must not exist).
-  virtual int LinkUnnamed(int fd, const std::string& path);
+  virtual int LinkUnnamed(int fd, const std::string& path) = 0;
   // Writes a directory's entries to the disk (after a rename in it).
-  virtual int SyncDirectory(const std::string& path);
+  virtual int SyncDirectory(const std::string& path) = 0;
   // This process's id and user id, and whether a process of that id is
   // still running (a scratch file named after a process that is gone is a
   // leftover).
-  virtual int ProcessId();
-  virtual std::uint32_t UserId();
-  virtual bool ProcessRunning(int process_id);
+  virtual int ProcessId() = 0;
+  virtual std::uint32_t UserId() = 0;
+  virtual bool ProcessRunning(int process_id) = 0;
 
   // --- Directories ---------------------------------------------------------
-  // Hands each entry of a directory to `take` with its kind, "." and ".."
-  // left out, in no particular order: a listing of any size is never held
-  // twice. The name is valid only during the call.
+  // Hands each entry of a directory to `take` with its kind (Unknown where
+  // the file system does not say), "." and ".." left out, in no particular
+  // order: a listing of any size is never held twice. The name is valid
+  // only during the call.
   using TakeListed = std::function<void(std::string_view name, HostListedKind kind)>;
-  virtual int ListDirectoryKinds(const std::string& path, const TakeListed& take);
-  // Whether a directory may be entered and read (0) or not (-errno). By
-  // default: whether it can be listed.
-  virtual int CanEnterDirectory(const std::string& path);
-  // Follows symbolic links. -ENOSYS by default: a file system that cannot
-  // tell when a directory changed gets its listings made afresh every time.
-  virtual int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp);
+  virtual int ListDirectoryKinds(const std::string& path, const TakeListed& take) = 0;
+  // Whether a directory may be entered and read (0) or not (-errno).
+  virtual int CanEnterDirectory(const std::string& path) = 0;
+  // Follows symbolic links. -ENOSYS from a file system that cannot tell
+  // when a directory changed: its listings are made afresh every time.
+  virtual int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp) = 0;
+
+  // --- Owner, access list and machine --------------------------------------
+  // Gives the file the user and group (fchown).
+  virtual int SetOwner(int fd, std::uint32_t user, std::uint32_t group) = 0;
+  // Gives the file the extended access list (POSIX ACL) of `from`; 0 and
+  // nothing done when `from` has none or the file system keeps none.
+  virtual int CopyAccessList(const std::string& from, int fd) = 0;
+  // The login name of a user id; "user <id>" for an id without one.
+  virtual std::string UserName(std::uint32_t user) = 0;
+  // What tells this machine from others that share a directory with it (its
+  // host name), in letters, digits, '-' and '_' only.
+  virtual std::string MachineName() = 0;
+
+  // --- Other kelvor processes on this machine ------------------------------
+  // An exclusive lock on an open file (flock), taken without waiting: 0, or
+  // -EWOULDBLOCK while another open of the file holds one. It lasts until
+  // the descriptor is closed.
+  virtual int TryLockExclusive(int fd) = 0;
+  // A name that only processes of this machine see, held until the
+  // descriptor is closed and never left behind (an abstract Unix socket):
+  // the descriptor, or -EADDRINUSE while another process holds it.
+  virtual int HoldName(const std::string& name) = 0;
+  // The process id of the holder of a name held with HoldName, or -errno.
+  virtual int NameHolder(const std::string& name) = 0;
 
   // --- Look-ups relative to an open directory ------------------------------
   // The entries a listing hands out are looked up by name in their open
@@ -117,18 +143,6 @@ class HostFileSystem {
   virtual int LinkStatusAt(int directory, const std::string& name, HostStatus& status) = 0;
   // Whether this process may write the entry (faccessat): 0 or -errno.
   virtual int CanWriteAt(int directory, const std::string& name) = 0;
-
-  // --- Other kelvor processes on this machine ------------------------------
-  // An exclusive lock on an open file (flock), taken without waiting: 0, or
-  // -EWOULDBLOCK while another open of the file holds one. It lasts until
-  // the descriptor is closed.
-  virtual int TryLockExclusive(int fd) = 0;
-  // A name that only processes of this machine see, held until the
-  // descriptor is closed and never left behind (an abstract Unix socket):
-  // the descriptor, or -EADDRINUSE while another process holds it.
-  virtual int HoldName(const std::string& name) = 0;
-  // The process id of the holder of a name held with HoldName, or -errno.
-  virtual int NameHolder(const std::string& name) = 0;
 };
 
 // The machine's own file system (POSIX calls).

@@ -103,7 +103,7 @@ void CursesDisplay::ShowSizeNotice() {
   std::string out;
   SetCursorVisible(out, false);
   output_.Clear(out);
-  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES, NoticePlaceOfThisTerminal());
+  const std::vector<std::string> lines = NoticeLines();
   for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
     output_.MoveTo(out, row, 0);
     output_.Text(out, lines[static_cast<std::size_t>(row)]);
@@ -111,6 +111,10 @@ void CursesDisplay::ShowSizeNotice() {
   WriteAll(out);
   on_screen_.reset();
   notice_shown_ = true;
+}
+
+std::vector<std::string> CursesDisplay::NoticeLines() {
+  return SizeNoticeLines(COLS, LINES, NoticePlaceOfThisTerminal());
 }
 
 void CursesDisplay::Resized() {
@@ -153,25 +157,38 @@ int CursesDisplay::LastUsedRow() const {
 
 std::string CursesDisplay::LastScreen() {
   std::string out;
-  // Only a frame the user has seen, whole: not one behind the size notice.
+  // What the user saw last: the notice, where it stands for the frame.
+  if (notice_shown_ && TooSmall()) {
+    const std::vector<std::string> lines = NoticeLines();
+    if (output_.HasAlternateScreen()) {
+      for (const std::string& line : lines) out += line + "\r\n";
+    } else {
+      BelowRow(out, static_cast<int>(lines.size()) - 1);
+    }
+    return out;
+  }
   if (!frame_ || TooSmall() || !on_screen_) return out;
   const int last = LastUsedRow();
   if (output_.HasAlternateScreen()) {
     // The terminal's normal screen comes back: the frame is written there.
     output_.Rows(out, frame_->cells, last);
-    return out;
-  }
-  // The frame is on the only screen there is: it stays in place, and the
-  // prompt goes below it.
-  output_.Forget();
-  output_.Reset(out);
-  if (last + 1 < LINES) {
-    output_.MoveTo(out, last + 1, 0);
   } else {
-    output_.MoveTo(out, last, 0);
-    out += "\r\n";
+    // The frame is on the only screen there is: it stays in place.
+    BelowRow(out, last);
   }
   return out;
+}
+
+void CursesDisplay::BelowRow(std::string& out, int row) {
+  // The prompt goes below the picture, never over it.
+  output_.Forget();
+  output_.Reset(out);
+  if (row + 1 < LINES) {
+    output_.MoveTo(out, row + 1, 0);
+  } else {
+    output_.MoveTo(out, row, 0);
+    out += "\r\n";
+  }
 }
 
 void CursesDisplay::Restore(bool leave_screen) {

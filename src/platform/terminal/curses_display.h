@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/terminal/frame_output.h"
 #include "platform/video.h"
@@ -39,8 +40,8 @@ class CursesDisplay {
   // Takes a new size of the terminal without reading its input.
   void FollowSize();
   void Bell();
-  // Gives the screen back, leaving the last frame on it when
-  // `leave_screen` (and the frame is in sight, not behind the size notice).
+  // Gives the screen back, leaving the last picture the user saw on it when
+  // `leave_screen`: the frame, or the size notice that stood for it.
   void Restore(bool leave_screen);
 
  private:
@@ -55,7 +56,10 @@ class CursesDisplay {
   void Draw(bool whole);
   void ShowSizeNotice();
   void SetCursorVisible(std::string& out, bool visible);
+  static std::vector<std::string> NoticeLines();
   int LastUsedRow() const;
+  // Takes the cursor to the start of the row below `row`.
+  void BelowRow(std::string& out, int row);
   std::string LastScreen();
 
   ::screen* screen_;

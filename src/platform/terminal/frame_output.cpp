@@ -122,7 +122,7 @@ FrameOutput::FrameOutput(bool utf8) : utf8_(utf8) {
   avoid_last_cell_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   // Without bce an erase fills with the terminal's own background (white
   // on a light terminal): then blanks are written out.
-  erase_in_background_ = tigetflag("bce") > 0 && colours_ > 0;
+  erase_in_background_ = tigetflag("bce") > 0 && colours_ > 0 && !clear_.empty();
   has_alternate_screen_ = !Capability("smcup").empty();
   const std::string pairs = Capability("acsc");
   if (!smacs_.empty()) {
@@ -307,7 +307,7 @@ void FrameOutput::Redraw(std::string& out, const Page& page) {
   if (!erase_in_background_) {
     // The clear leaves the terminal's own background: every cell is drawn.
     out += clear_;
-    state_.row = state_.column = 0;
+    state_.row = state_.column = clear_.empty() ? -1 : 0;
     Cells(out, page, nullptr);
     return;
   }
@@ -342,7 +342,7 @@ void FrameOutput::Rows(std::string& out, const Page& page, int last) {
 void FrameOutput::Clear(std::string& out) {
   Reset(out);
   out += clear_;
-  state_.row = state_.column = 0;
+  state_.row = state_.column = clear_.empty() ? -1 : 0;
 }
 
 void FrameOutput::MoveTo(std::string& out, int row, int column) {

@@ -38,10 +38,45 @@ void MemoryTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
     script_.pop_front();
   }
   for (std::size_t n = 0; n < keys_per_wait_ && !script_.empty(); ++n) {
-    if (script_.front().pause != Clock::duration::zero()) break;
-    keys.push_back(script_.front().key);
+    ScriptItem& item = script_.front();
+    if (item.pause != Clock::duration::zero()) break;
+    if (item.mouse) {
+      const bool taken = mouse_reports_;
+      if (taken) {
+        item.mouse->time = now_;
+        mouse_events_.push_back(*item.mouse);
+      }
+      script_.pop_front();
+      if (taken) return;  // a mouse event ends the wait
+      continue;
+    }
+    keys.push_back(item.key);
     script_.pop_front();
   }
+}
+
+void MemoryTerminal::Mouse(MouseAction action, int row, int column, int button) {
+  MouseEvent event;
+  event.action = action;
+  event.button = button;
+  event.row = row;
+  event.column = column;
+  script_.push_back({{}, {}, event});
+}
+
+void MemoryTerminal::Click(int row, int column) {
+  Mouse(MouseAction::Press, row, column);
+  Mouse(MouseAction::Release, row, column);
+}
+
+void MemoryTerminal::SetMouseReports(bool on) {
+  if (on != mouse_reports_) ++mouse_report_switches_;
+  mouse_reports_ = on;
+}
+
+void MemoryTerminal::TakeMouseEvents(std::vector<MouseEvent>& events) {
+  events.insert(events.end(), mouse_events_.begin(), mouse_events_.end());
+  mouse_events_.clear();
 }
 
 }  // namespace kelvor

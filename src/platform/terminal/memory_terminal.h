@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -27,6 +28,16 @@ class MemoryTerminal : public Terminal {
   void Pause(Clock::duration time) { script_.push_back({{}, time}); }
   std::size_t KeysLeft() const { return script_.size(); }
 
+  // Queues a mouse event at a screen cell. It arrives in its turn among the
+  // keys, stamped with the time then, and ends that wait; as from a real
+  // terminal, it arrives only while the mouse reports are on.
+  void Mouse(MouseAction action, int row, int column, int button = 0);
+  // A press and a release of the left button.
+  void Click(int row, int column);
+  void Wheel(int row, int column, bool up) {
+    Mouse(up ? MouseAction::WheelUp : MouseAction::WheelDown, row, column);
+  }
+
   // How many keys each wait hands over (the default, all of them, models
   // keys typed ahead; 1 models a person typing slowly).
   void SetKeysPerWait(std::size_t count) { keys_per_wait_ = count; }
@@ -39,11 +50,16 @@ class MemoryTerminal : public Terminal {
   bool InputRedirected() const override { return input_redirected_; }
   bool OutputRedirected() const override { return false; }
   bool ScreenOutOfSight() const override { return out_of_sight_; }
-  void Restore() override {}
+  void SetMouseReports(bool on) override;
+  void TakeMouseEvents(std::vector<MouseEvent>& events) override;
+  void Restore() override { SetMouseReports(false); }
 
   // What the tests read back.
   const Video& Shown() const { return shown_; }
   int Bells() const { return bells_; }
+  bool MouseReports() const { return mouse_reports_; }
+  // How often the reports were turned on and off.
+  int MouseReportSwitches() const { return mouse_report_switches_; }
   void SetInputRedirected(bool redirected) { input_redirected_ = redirected; }
   void SetScreenOutOfSight(bool out_of_sight) { out_of_sight_ = out_of_sight; }
   void RaiseSignal(int signal) { pending_signal_ = signal; }
@@ -51,7 +67,8 @@ class MemoryTerminal : public Terminal {
  private:
   struct ScriptItem {
     KeyEvent key;
-    Clock::duration pause;  // non-zero: no key, time passes
+    Clock::duration pause;              // non-zero: no key, time passes
+    std::optional<MouseEvent> mouse{};  // in place of the key
   };
   std::deque<ScriptItem> script_;
   std::size_t keys_per_wait_ = static_cast<std::size_t>(-1);
@@ -59,6 +76,9 @@ class MemoryTerminal : public Terminal {
   Clock::time_point now_{std::chrono::hours(1)};
   int bells_ = 0;
   int pending_signal_ = 0;
+  std::vector<MouseEvent> mouse_events_;
+  bool mouse_reports_ = false;
+  int mouse_report_switches_ = 0;
   bool input_redirected_ = false;
   bool out_of_sight_ = false;
 };

@@ -1,22 +1,47 @@
-// The first steps of many runs, from the title screen into the program: each
-// answers whether the screens it waited for came (false: the program went
-// elsewhere, or too slowly).
+// The steps of many runs, from the title screen into the program and out of
+// an error report: each answers whether the screens it waited for came
+// (false: the program went elsewhere, or too slowly). The screens are told by
+// their words and by a drawn last row, so that the steps hold in any locale
+// and with any glyphs for the boxes.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "e2e/support/pty_session.h"
 
 namespace kelvor::e2e {
 
-// Space at the title, then `menu_key` at the menu.
-// `key` at the title screen, then the main menu.
-inline bool PassTheTitleWith(PtySession& session, std::string_view key) {
-  if (!session.WaitForText("Torvi Software Design")) return false;
-  session.Type(key);
-  return session.WaitForText("Enter Selection:");
+inline bool RowBlank(const PtySession& session, int row) {
+  for (const char32_t c : session.RowChars(row)) {
+    if (c != U' ') return false;
+  }
+  return true;
 }
 
+// The title screen drawn whole: its last line of words and the rule below.
+inline bool AtTitle(PtySession& session) {
+  return session.WaitFor([&] {
+    return session.RowText(15).find("Torvi Software Design") != std::string::npos &&
+           !RowBlank(session, 16);
+  });
+}
+
+// The main menu drawn whole: the prompt and the rule below it.
+inline bool AtMenu(PtySession& session) {
+  return session.WaitFor([&] {
+    return session.RowText(15).find("Enter Selection: ") == 22 && !RowBlank(session, 17);
+  });
+}
+
+// `key` at the title screen, then the main menu.
+inline bool PassTheTitleWith(PtySession& session, std::string_view key) {
+  if (!AtTitle(session)) return false;
+  session.Type(key);
+  return AtMenu(session);
+}
+
+// Space at the title, then `menu_key` at the menu.
 inline bool PassTheTitleTo(PtySession& session, std::string_view menu_key) {
   if (!PassTheTitleWith(session, " ")) return false;
   session.Type(menu_key);
@@ -29,6 +54,17 @@ inline bool ChooseCatlogCfgWithKeyThree(PtySession& session) {
   if (!session.WaitForText("CATLOG.CFG")) return false;
   session.Type("\r");
   return true;
+}
+
+// The error report throws away keys typed before it waits: keep offering a
+// key until the program takes one and ends.
+inline std::optional<int> HitAnyKeyAndWaitForExit(PtySession& session, std::string_view key = "k") {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    session.Type(key);
+    if (const std::optional<int> status = session.WaitForExit(std::chrono::milliseconds(100)))
+      return status;
+  }
+  return std::nullopt;
 }
 
 }  // namespace kelvor::e2e

@@ -1,6 +1,7 @@
 #include "e2e/support/pty_session.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -104,6 +105,10 @@ PtySession::PtySession(RunOptions options) : rows_(options.rows), columns_(optio
     setenv("LC_ALL", "C.UTF-8", 1);
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) {
+      _exit(126);
+    }
+    if (options.user >= 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(options.group) != 0 || setuid(options.user) != 0)) {
       _exit(126);
     }
     std::vector<char*> argv;

@@ -22,6 +22,10 @@ using namespace std::chrono_literals;
 
 struct RunOptions {
   std::string program = KELVOR_BINARY;  // what runs in the terminal
+  // Run as this user and group (by id; root's tests only), with no other
+  // groups; -1: as the test runs.
+  int user = -1;
+  int group = -1;
   std::vector<std::string> args;
   // Added to a clean environment holding TERM=xterm-256color and
   // LANG/LC_ALL=C.UTF-8 (an entry here replaces those).

@@ -1,12 +1,10 @@
 // A fresh host directory for one end-to-end run: drive C: and the working
-// directory of the program, with the few file helpers the tests need, and
-// the small screen helpers they share.
+// directory of the program, with the few file helpers the tests need.
 #pragma once
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,9 +17,10 @@ namespace kelvor::e2e {
 
 class TemporaryDrive {
  public:
-  TemporaryDrive() {
+  // Below `parent` (a mounted file system), or the temporary directory.
+  explicit TemporaryDrive(const std::filesystem::path& parent = {}) {
     std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
+    root_ = (parent.empty() ? std::filesystem::temp_directory_path() : parent) /
             ("kelvor-e2e-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(root_);
     root_ = std::filesystem::canonical(root_);
@@ -78,16 +77,5 @@ class TemporaryDrive {
  private:
   std::filesystem::path root_;
 };
-
-// The error report throws away keys typed before it waits: keep offering a
-// key until the program takes one and ends.
-inline std::optional<int> HitAnyKeyAndWaitForExit(PtySession& session) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    session.Type("k");
-    if (const std::optional<int> status = session.WaitForExit(std::chrono::milliseconds(100)))
-      return status;
-  }
-  return std::nullopt;
-}
 
 }  // namespace kelvor::e2e

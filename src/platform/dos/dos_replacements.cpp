@@ -1,0 +1,226 @@
+// The replacement of a file: a new file beside it (unnamed where the host
+// allows, else a scratch file), given the old one's owner and mode, synced
+// and renamed over it.
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <random>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/file_failures.h"
+#include "platform/dos/host_paths.h"
+#include "platform/dos/open_handle.h"
+#include "platform/dos/scratch_names.h"
+
+namespace kelvor::dos {
+namespace {
+
+// Refusals of file systems that keep no owners or modes of their own (FAT,
+// many network shares): the mount gives every file the same ones, so the
+// check that follows still tells whether the new file has the old ones.
+bool RefusedByTheFileSystem(int result) {
+  return result == -EPERM || result == -ENOSYS || result == -EOPNOTSUPP;
+}
+
+}  // namespace
+
+void Dos::EntriesChanged(const std::string& host_path) const {
+  listings_.Forget(host_, ParentOf(host_path));
+}
+
+ListingCache::Mark Dos::BeforeReplacing(const std::string& host_path) const {
+  return listings_.BeforeReplacing(host_, ParentOf(host_path));
+}
+
+void Dos::AfterReplacing(const std::string& host_path, const ListingCache::Mark& mark) const {
+  listings_.AfterReplacing(host_, ParentOf(host_path), mark, LastNameOf(host_path));
+}
+
+DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
+  return OpenReplacement(Resolve(target), out);
+}
+
+DosError Dos::OpenReplacement(const ResolvedName& resolved, OpenedFile& out) {
+  out = OpenedFile{};
+  if (resolved.error != DosError::None) return resolved.error;
+  if (IsDevice(resolved.kind)) return Open(resolved, OpenIntent::WriteOrCreate, out);
+  if (const DosError refusal = KindRefusal(resolved.kind, true); refusal != DosError::None)
+    return refusal;
+
+  std::string target_path = resolved.host_path;
+  const bool existing = resolved.kind == EntryKind::File;
+  if (existing) {
+    if (ReadOnly(resolved.host_path)) return DosError::AccessDenied;
+    // Replace what a link points at, not the link.
+    std::string real;
+    if (host_.RealPath(resolved.host_path, real) == 0) target_path = real;
+  } else {
+    HostStatus directory;
+    if (host_.Status(ParentOf(target_path), directory) != 0) return DosError::PathNotFound;
+  }
+
+  const std::string directory = ParentOf(target_path);
+  auto handle = std::make_unique<OpenHandle>();
+  handle->writable = true;
+  handle->replacement = true;
+  handle->target_path = target_path;
+  // A kill leaves a named scratch file (between naming and renaming, or a
+  // whole one where unnamed files are refused): the first replacement in a
+  // directory looks for those, before anything of its own is open.
+  if (swept_directories_.insert(directory).second) RemoveLeftovers(directory);
+  // Nobody else may read it until it has the old file's owner and mode; a
+  // new file gets the mode any new file gets.
+  const std::uint32_t mode = existing ? 0600 : 0666;
+  int fd = host_.OpenUnnamed(directory, mode);
+  if (fd < 0) {
+    fd = CreateScratch(directory, mode, handle->scratch_path);
+    if (fd < 0) return OpenFailure(-fd, true);
+  }
+  handle->fd = fd;
+  out.kind = EntryKind::File;
+  out.full_name = resolved.full_name;
+  out.host_path = resolved.host_path;
+  out.handle = AddHandle(std::move(handle));
+  return DosError::None;
+}
+
+DosError Dos::OpenReplaced(Handle replacement, OpenedFile& out) {
+  out = OpenedFile{};
+  const OpenHandle* open = Find(replacement);
+  if (open == nullptr || !open->replacement) return DosError::InvalidHandle;
+  const std::string target = open->target_path;
+  const int fd = host_.Open(target, host_open::kRead, 0);
+  if (fd < 0) return OpenFailure(-fd, false);
+  auto handle = std::make_unique<OpenHandle>();
+  handle->readable = true;
+  Describe(*handle, fd);
+  out.kind = EntryKind::File;
+  out.host_path = target;
+  out.handle = AddHandle(std::move(handle));
+  return DosError::None;
+}
+
+DosError Dos::KeepOwnerAndMode(int fd, const std::string& target_path) {
+  HostStatus old;
+  if (host_.Status(target_path, old) != 0) return DosError::None;  // a new file
+  // The owner first: a change of owner may clear the set-id bits that the
+  // mode then gives back. The access list last, as it sets the group bits.
+  const auto passed = [](int result) { return result >= 0 || RefusedByTheFileSystem(result); };
+  int result = host_.SetOwner(fd, old.owner, old.group);
+  if (passed(result)) result = host_.SetMode(fd, old.mode);
+  if (passed(result)) result = host_.CopyAccessList(target_path, fd);
+  if (!passed(result)) return FromErrno(-result);
+  HostStatus now;
+  if (result = host_.FileStatus(fd, now); result < 0) return FromErrno(-result);
+  const bool kept = now.owner == old.owner && now.group == old.group && now.mode == old.mode;
+  return kept ? DosError::None : DosError::OwnerNotKept;
+}
+
+std::string Dos::ScratchName(const std::string& directory) {
+  static std::random_device random;
+  return JoinHostPath(directory, {ScratchFileName(host_.MachineName(), host_.ProcessId(),
+                                                  static_cast<std::uint32_t>(random()))});
+}
+
+int Dos::CreateScratch(const std::string& directory, std::uint32_t mode, std::string& scratch) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    scratch = ScratchName(directory);
+    const int fd =
+        host_.Open(scratch, host_open::kWrite | host_open::kCreate | host_open::kExclusive, mode);
+    if (fd != -EEXIST) {
+      if (fd < 0) scratch.clear();
+      if (fd >= 0) EntriesChanged(scratch);
+      return fd;
+    }
+  }
+  scratch.clear();
+  return -ENFILE;
+}
+
+void Dos::RemoveLeftovers(const std::string& directory) {
+  // The kept listing is sorted, so the scratch names are one run of it: a
+  // directory of many names costs a look-up, not a walk, when it is current.
+  std::shared_ptr<const DirectoryListing> listing;
+  if (listings_.Listing(host_, directory, listing) < 0) return;
+  const std::vector<std::string> names = listing->NamesStartingWith(kScratchPrefix);
+  const int own = host_.ProcessId();
+  const std::uint32_t user = host_.UserId();
+  const std::string machine = host_.MachineName();
+  for (const std::string& name : names) {
+    const std::optional<ScratchOwner> owner = ScratchOwnerOf(name);
+    // Another machine's process ids say nothing about this machine's. The
+    // older names carried no machine and were made here.
+    if (!owner || owner->process_id == own) continue;
+    if (!owner->machine.empty() && owner->machine != machine) continue;
+    const std::string path = JoinHostPath(directory, {name});
+    HostStatus status;
+    if (host_.LinkStatus(path, status) != 0 || status.type != HostEntryType::Regular ||
+        status.owner != user)
+      continue;
+    if (!host_.ProcessRunning(owner->process_id) && host_.Remove(path) == 0) EntriesChanged(path);
+  }
+}
+
+DosError Dos::WriteBehind(OpenHandle& open) {
+  std::size_t written = 0;
+  while (written < open.behind.size()) {
+    const std::int64_t result =
+        host_.Write(open.fd, open.behind.data() + written, open.behind.size() - written);
+    if (result <= 0) {
+      open.behind.clear();
+      return result == 0 ? DosError::DiskFull : WriteFailure(static_cast<int>(result));
+    }
+    written += static_cast<std::size_t>(result);
+  }
+  open.behind.clear();
+  return DosError::None;
+}
+
+DosError Dos::CommitReplacement(Handle handle) {
+  OpenHandle* open = Find(handle);
+  if (open == nullptr) return DosError::InvalidHandle;
+  if (!open->replacement) return Close(handle);
+  DosError error = WriteBehind(*open);
+  if (error == DosError::None) error = KeepOwnerAndMode(open->fd, open->target_path);
+  if (error == DosError::None) {
+    if (const int result = host_.Sync(open->fd); result < 0) error = WriteFailure(result);
+  }
+  if (error != DosError::None) {
+    Close(handle);
+    return error;
+  }
+  std::string scratch = open->scratch_path;
+  const std::string target = open->target_path;
+  const std::string directory = ParentOf(target);
+  const ListingCache::Mark listing_mark = BeforeReplacing(target);
+  if (scratch.empty()) {
+    // The unnamed file gets a scratch name first: a link cannot replace.
+    int linked = -EEXIST;
+    for (int attempt = 0; attempt < 100 && linked == -EEXIST; ++attempt) {
+      scratch = ScratchName(directory);
+      linked = host_.LinkUnnamed(open->fd, scratch);
+    }
+    if (linked < 0) {
+      Close(handle);
+      return FromErrno(-linked) == DosError::DiskFull ? DosError::DiskFull : DosError::WriteFault;
+    }
+    open->scratch_path = scratch;
+  }
+  const int closed = host_.Close(open->fd);
+  handles_[static_cast<std::size_t>(handle - 1)].reset();
+  if (closed < 0) {
+    host_.Remove(scratch);
+    return WriteFailure(closed);
+  }
+  if (const int result = host_.Rename(scratch, target); result < 0) {
+    host_.Remove(scratch);
+    return FromErrno(-result);
+  }
+  AfterReplacing(target, listing_mark);
+  // The new content is in place; a directory that cannot be synced still
+  // holds it.
+  host_.SyncDirectory(directory);
+  return DosError::None;
+}
+
+}  // namespace kelvor::dos
