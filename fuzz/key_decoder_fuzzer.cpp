@@ -1,18 +1,21 @@
-// The key decoder on any input: afterwards, and after a pause, `4` still
-// arrives as the key 4; Ctrl+C is the break at once, in whatever state the
-// input left the decoder.
+// The key decoder on any bytes, as the program reads them from the terminal,
+// in a UTF-8, an ASCII (C locale) and a Latin-1 character set. Its oracle:
+// printable ASCII typed after a quiet spell arrives as its keys, one each;
+// after any input and a pause, `4` is the key 4; Ctrl+C is the break at once,
+// in whatever state the input left the decoder.
 //
-// Input bytes are characters as curses hands them over, except
-//   FF n     the curses key code of entry n % 4 of the table below
-//   FE       a pause as long as the Esc delay (nothing more waiting)
-//   FD a b   the character U+aabb (a code page 437 glyph, or none)
-//   FC       nothing more waiting, no time passing
+// The input is a list of pieces, each a control byte, a length and as many
+// bytes. The control byte says what the piece is:
+//   bit 0   a quiet spell as long as the Esc delay comes first
+//   bit 1   the bytes are printable ASCII typed after a quiet spell (each
+//           byte taken into 20h-7Eh), and must arrive as they are
+//   bit 2   the bytes come in reads of one byte each
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <string>
 #include <vector>
 
-#include "platform/terminal/keys.h"
+#include "platform/terminal/key_decoder.h"
 #include "support/fuzz_machine.h"
 
 namespace kelvor::fuzz {
@@ -20,57 +23,72 @@ namespace {
 
 constexpr KeyEvent kFour{5, 0, '4'};
 constexpr KeyEvent kCtrlC{46, 4, 3};
-constexpr int kCodes[] = {1000, 1001, 1002, 1003};
 
 struct Run {
   KeyDecoder decoder;
   KeyDecoder::Clock::time_point now{};
-  std::vector<KeyEvent> keys;
+  DecodedInput out;
+  std::size_t bytes = 0;
 
-  explicit Run(InputSource source)
-      : decoder({{1000, KeyEvent{72, 0x80, 0}},
-                 {1001, KeyEvent{115, 0x84, 0}},
-                 {1002, KeyEvent{59, 0, 0}},
-                 {1003, KeyEvent{83, 0x80, 0}}},
-                source) {}
+  Run(const char* codeset, InputSource source)
+      : decoder(Sequences(), CharacterDecoder(codeset), source) {}
+
+  static KeySequences Sequences() {
+    KeySequences sequences = TableKeySequences();
+    sequences.emplace("\x1b[1;2R", KeyEvent{86, 3, 0});  // xterm's Shift+F3
+    sequences.emplace("\x1b[2", KeyEvent{60, 0, 0});     // a key that starts others
+    return sequences;
+  }
+
+  void Read(std::string_view piece) {
+    bytes += piece.size();
+    decoder.Bytes(piece, now, out);
+    decoder.EndOfInput(now, out);
+    Check(out.keys.size() <= bytes + 1, "more keys than input");
+  }
 
   void Pause() {
-    decoder.EndOfInput(now, keys);
+    decoder.EndOfInput(now, out);
     now += kEscapePause;
-    decoder.EndOfInput(now, keys);
+    decoder.EndOfInput(now, out);
   }
 
   void Feed(InputBytes input) {
     while (!input.Empty()) {
-      const std::uint8_t byte = input.Byte();
-      switch (byte) {
-        case 0xFF:
-          decoder.KeyCode(kCodes[input.Byte() % 4], keys);
-          break;
-        case 0xFE:
-          Pause();
-          break;
-        case 0xFD: {
-          const char32_t high = input.Byte();
-          decoder.Character((high << 8) | input.Byte(), keys);
-          break;
-        }
-        case 0xFC:
-          decoder.EndOfInput(now, keys);
-          break;
-        default:
-          decoder.Character(byte, keys);
+      const std::uint8_t control = input.Byte();
+      std::string piece;
+      for (std::size_t length = input.Byte(); length > 0 && !input.Empty(); --length) {
+        piece.push_back(static_cast<char>(input.Byte()));
       }
-      Check(keys.size() <= 4 * 65536, "more keys than input");
+      if ((control & 1) != 0) Pause();
+      if ((control & 2) != 0) {
+        Typed(piece);
+      } else if ((control & 4) != 0) {
+        for (const char byte : piece) Read(std::string_view(&byte, 1));
+      } else {
+        Read(piece);
+      }
     }
   }
 
-  // The keys the next character gives.
-  std::vector<KeyEvent> KeysOf(char32_t character) {
-    keys.clear();
-    decoder.Character(character, keys);
-    decoder.EndOfInput(now, keys);
-    return keys;
+  void Typed(std::string piece) {
+    Pause();
+    for (char& byte : piece) byte = static_cast<char>(0x20 + static_cast<std::uint8_t>(byte) % 95);
+    const std::size_t before = out.keys.size();
+    Read(piece);
+    Check(out.keys.size() - before == piece.size(), "typed ASCII did not arrive one key each");
+    for (std::size_t at = 0; at < piece.size(); ++at) {
+      const auto expected = KeyForCharacter(static_cast<std::uint8_t>(piece[at]));
+      Check(expected && out.keys[before + at] == *expected, "typed ASCII arrived as another key");
+    }
+  }
+
+  // The keys the next byte gives.
+  std::vector<KeyEvent> KeysOf(char byte) {
+    out.keys.clear();
+    decoder.Bytes(std::string_view(&byte, 1), now, out);
+    decoder.EndOfInput(now, out);
+    return out.keys;
   }
 };
 
@@ -80,22 +98,25 @@ struct Run {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelvor;
   using namespace kelvor::fuzz;
-  for (const InputSource source : {InputSource::Terminal, InputSource::Pipe}) {
-    {
-      Run run(source);
-      run.Feed(InputBytes(data, size));
-      run.Pause();
-      Check(run.decoder.PauseEnds() == KeyDecoder::Clock::time_point::max(),
-            "something is still held after the pause");
-      Check(run.KeysOf('4') == std::vector<KeyEvent>{kFour}, "4 after a pause is not the key 4");
-    }
-    {
-      Run run(source);
-      run.Feed(InputBytes(data, size));
-      const std::vector<KeyEvent> keys = run.KeysOf(3);
-      Check(!keys.empty() && keys.back() == kCtrlC, "Ctrl+C is not the break");
-      run.Pause();
-      Check(run.KeysOf('4') == std::vector<KeyEvent>{kFour}, "4 after the break is not the key 4");
+  for (const char* codeset : {"UTF-8", "ANSI_X3.4-1968", "ISO-8859-1"}) {
+    for (const InputSource source : {InputSource::Terminal, InputSource::Pipe}) {
+      {
+        Run run(codeset, source);
+        run.Feed(InputBytes(data, size));
+        run.Pause();
+        Check(run.decoder.PauseEnds() == KeyDecoder::Clock::time_point::max(),
+              "something is still held after the pause");
+        Check(run.KeysOf('4') == std::vector<KeyEvent>{kFour}, "4 after a pause is not the key 4");
+      }
+      {
+        Run run(codeset, source);
+        run.Feed(InputBytes(data, size));
+        const std::vector<KeyEvent> keys = run.KeysOf(3);
+        Check(!keys.empty() && keys.back() == kCtrlC, "Ctrl+C is not the break");
+        run.Pause();
+        Check(run.KeysOf('4') == std::vector<KeyEvent>{kFour},
+              "4 after the break is not the key 4");
+      }
     }
   }
   return 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "chooser/screen_layout.h"
+
 namespace kelvor {
 
 namespace {
@@ -17,10 +19,10 @@ constexpr char kVertical = '\xB3';
 constexpr char kLightShade = '\xB0';
 constexpr char kFullBlock = '\xDB';
 
-constexpr int kGridFirstRow = 9;
-constexpr int kGridFirstColumn = 7;
-constexpr int kGridColumnStep = 17;
-constexpr int kDirectoryColumn = 62;
+using layout::kDirectoryColumn;
+using layout::kGridColumnStep;
+using layout::kGridFirstColumn;
+constexpr int kGridFirstRow = layout::kFirstListRow;
 
 // Rounds halves to the even neighbour, as the thumbs need.
 int RoundHalfEven(double value) {
@@ -113,23 +115,27 @@ void DrawDirectoryList(Console& console, const ChooserState& state) {
 
 void ShowFileBar(Console& console, const ChooserState& state) {
   console.SetColour(10, 1);
-  RecolourSpan(console, 6 + kGridColumnStep * state.column, kGridFirstRow + state.row, 18);
+  RecolourSpan(console, layout::kFileBarStart + kGridColumnStep * state.column,
+               kGridFirstRow + state.row, layout::kFileBarWidth);
   console.SetColour(15, 0);
 }
 
 void HideFileBar(Console& console, const ChooserState& state) {
   console.SetColour(15, 0);
-  RecolourSpan(console, 6 + kGridColumnStep * state.column, kGridFirstRow + state.row, 18);
+  RecolourSpan(console, layout::kFileBarStart + kGridColumnStep * state.column,
+               kGridFirstRow + state.row, layout::kFileBarWidth);
 }
 
 void ShowDirectoryBar(Console& console, const ChooserState& state) {
   console.SetColour(13, 4);
-  RecolourSpan(console, 61, kGridFirstRow + state.row, 14);
+  RecolourSpan(console, layout::kDirectoryBarStart, kGridFirstRow + state.row,
+               layout::kDirectoryBarWidth);
 }
 
 void HideDirectoryBar(Console& console, const ChooserState& state) {
   console.SetColour(15, 0);
-  RecolourSpan(console, 61, kGridFirstRow + state.row, 14);
+  RecolourSpan(console, layout::kDirectoryBarStart, kGridFirstRow + state.row,
+               layout::kDirectoryBarWidth);
 }
 
 }  // namespace kelvor

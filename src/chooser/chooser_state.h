@@ -54,9 +54,8 @@ struct ChooserState {
   std::string listing_directory;
   std::string pattern = "*.*";
   std::string listed_pattern;
-  // What row 25 holds: "Drive Error", a note that the listing was cut at a
+  // What of row 25 is the chooser's: a note that the listing was cut at a
   // capacity, the host name of the entry under the bar (and where it starts).
-  bool drive_error = false;
   bool capacity_note = false;
   std::string host_name_text;
   int host_name_column = 1;

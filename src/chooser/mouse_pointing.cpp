@@ -4,17 +4,17 @@
 #include <optional>
 
 #include "chooser/navigation.h"
+#include "chooser/screen_layout.h"
 
 namespace kelvor {
 
 namespace {
 
-constexpr int kFirstRow = 9;        // of both lists
-constexpr int kFirstBarColumn = 6;  // the file bars: 18 cells, 17 apart
-constexpr int kBarStep = 17;
-constexpr int kLastGridColumn = 57;
-constexpr int kFirstDirectoryColumn = 61;  // the directory bar
-constexpr int kLastDirectoryColumn = 74;
+using namespace layout;
+
+constexpr int kLastGridColumn =
+    kFileBarStart + kGridColumnStep * (kDisplayColumns - 1) + kFileBarWidth - 1;
+constexpr int kLastDirectoryColumn = kDirectoryBarStart + kDirectoryBarWidth - 1;
 
 // An entry shown on the screen: in which list, where its bar is, and which
 // entry it is.
@@ -28,15 +28,15 @@ struct Pointed {
 // The entry whose bar covers the cell, if an entry is shown there. Bars
 // next to each other share a cell; it goes to the right-hand one.
 std::optional<Pointed> EntryUnder(const ChooserState& state, int row, int column) {
-  const int line = row - kFirstRow;
+  const int line = row - kFirstListRow;
   if (line < 0 || line >= kDisplayLines) return std::nullopt;
-  if (column >= kFirstBarColumn && column <= kLastGridColumn) {
-    const int display = std::min((column - kFirstBarColumn) / kBarStep, kDisplayColumns - 1);
+  if (column >= kFileBarStart && column <= kLastGridColumn) {
+    const int display = std::min((column - kFileBarStart) / kGridColumnStep, kDisplayColumns - 1);
     const int grid_column = state.file_top + display;
     if (state.GridText(grid_column, line).empty()) return std::nullopt;
     return Pointed{kFileFocus, display, line, grid_column * kGridRows + line};
   }
-  if (column >= kFirstDirectoryColumn && column <= kLastDirectoryColumn) {
+  if (column >= kDirectoryBarStart && column <= kLastDirectoryColumn) {
     const int index = state.directory_top + line;
     if (index > state.directory_last) return std::nullopt;
     return Pointed{kDirectoryFocus, 0, line, index};
@@ -46,9 +46,9 @@ std::optional<Pointed> EntryUnder(const ChooserState& state, int row, int column
 
 // The list whose box, frame and scroll bar included, holds the cell.
 std::optional<int> ListUnder(int row, int column) {
-  if (row < 7 || row > 22) return std::nullopt;
-  if (column >= 5 && column <= 58) return kFileFocus;
-  if (column >= 60 && column <= 75) return kDirectoryFocus;
+  if (row < kBoxTop || row > kBoxBottom) return std::nullopt;
+  if (column >= kFileBoxLeft && column <= kFileBoxRight) return kFileFocus;
+  if (column >= kDirectoryBoxLeft && column <= kDirectoryBoxRight) return kDirectoryFocus;
   return std::nullopt;
 }
 

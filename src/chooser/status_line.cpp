@@ -42,6 +42,25 @@ std::string LastPart(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+// What row 25 says of an entry whose host name is `host_name` (code page
+// 437): nothing for an 8.3 name, which is its own host name in capitals.
+std::string HostNameText(const std::string& entry, const std::string& host_name) {
+  if (host_name.empty() || InCapitals(host_name) == entry) return {};
+  return FitToRow(entry + " is " + host_name);
+}
+
+// Whether row 25 is blank but for the host-name text: "Drive Error" (left
+// by an earlier chooser too) and the notes keep the row while they stand.
+bool HoldsOnlyTheHostName(const Console& console, const ChooserState& state) {
+  const int start = state.host_name_column;
+  const int end = start + static_cast<int>(state.host_name_text.size());
+  for (int column = 1; column <= kColumns; ++column) {
+    const bool host_name = column >= start && column < end;
+    if (!host_name && console.ScreenCharAt(kRow, column) != ' ') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ShowDriveError(Console& console, ChooserState& state) {
@@ -51,14 +70,12 @@ void ShowDriveError(Console& console, ChooserState& state) {
   console.SetColour(31, 0);
   console.PrintText(kDriveError, LineEnd::No);
   console.SetColour(15);
-  state.drive_error = true;
 }
 
 void ClearDriveError(Console& console, ChooserState& state) {
   ClearHostName(console, state);
   console.MoveCursor(kRow, kDriveErrorColumn);
   console.PrintText(std::string(kDriveError.size(), ' '), LineEnd::No);
-  state.drive_error = false;
 }
 
 void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text) {
@@ -69,8 +86,6 @@ void ShowCapacityNote(Console& console, ChooserState& state, std::string_view te
   console.PrintText(std::string(text), LineEnd::No);
   console.SetColour(15);
   state.capacity_note = true;
-  // Every note is wider than "Drive Error" and covers it.
-  state.drive_error = false;
 }
 
 void ClearCapacityNote(Console& console, ChooserState& state) {
@@ -79,14 +94,9 @@ void ClearCapacityNote(Console& console, ChooserState& state) {
   state.capacity_note = false;
 }
 
-std::string HostNameText(const std::string& entry, const std::string& host_name) {
-  if (host_name.empty() || InCapitals(host_name) == entry) return {};
-  return FitToRow(entry + " is " + host_name);
-}
-
 void ShowHostNameOf(Program& program, ChooserState& state, const std::string& entry) {
   Console& console = program.console;
-  if (state.drive_error || state.capacity_note) return;
+  if (!HoldsOnlyTheHostName(console, state)) return;
   std::string text;
   // ".." and the drive entries are no names in the listing.
   if (!entry.empty() && entry != ".." && entry.front() != '[') {

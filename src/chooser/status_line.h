@@ -34,8 +34,4 @@ inline constexpr std::string_view kDirectoryCutNote =
 void ShowHostNameOf(Program& program, ChooserState& state, const std::string& entry);
 void ClearHostName(Console& console, ChooserState& state);
 
-// What row 25 says of an entry whose host name is `host_name` (code page
-// 437): "" for an 8.3 name, which is its own host name in capitals.
-std::string HostNameText(const std::string& entry, const std::string& host_name);
-
 }  // namespace kelvor

@@ -38,6 +38,34 @@ inline constexpr std::uint8_t kCtrlLeft = 115;
 inline constexpr std::uint8_t kCtrlRight = 116;
 inline constexpr std::uint8_t kCtrlEnd = 117;
 inline constexpr std::uint8_t kCtrlHome = 119;
+// The keys the tables of terminal keys give, for the PC keys a program may
+// read without acting on them.
+inline constexpr std::uint8_t kSlash = 53;  // the keypad's / with the E0 prefix
+inline constexpr std::uint8_t kKeypadStar = 55;
+inline constexpr std::uint8_t kKeypadMinus = 74;
+inline constexpr std::uint8_t kKeypad5 = 76;
+inline constexpr std::uint8_t kKeypadPlus = 78;
+inline constexpr std::uint8_t kShiftF1 = 84;     // 84..93 Shift+F1..F10
+inline constexpr std::uint8_t kCtrlF1 = 94;      // 94..103
+inline constexpr std::uint8_t kAltF1 = 104;      // 104..113
+inline constexpr std::uint8_t kAltDigit1 = 120;  // 120..131 Alt with the top row
+inline constexpr std::uint8_t kF11 = 133;        // then F12, Shift, Ctrl and Alt F11/F12 in pairs
+inline constexpr std::uint8_t kCtrlPageDown = 118;
+inline constexpr std::uint8_t kCtrlPageUp = 132;
+inline constexpr std::uint8_t kCtrlUp = 141;
+inline constexpr std::uint8_t kCtrlDown = 145;
+inline constexpr std::uint8_t kCtrlInsert = 146;
+inline constexpr std::uint8_t kCtrlDelete = 147;
+inline constexpr std::uint8_t kAltHome = 151;
+inline constexpr std::uint8_t kAltUp = 152;
+inline constexpr std::uint8_t kAltPageUp = 153;
+inline constexpr std::uint8_t kAltLeft = 155;
+inline constexpr std::uint8_t kAltRight = 157;
+inline constexpr std::uint8_t kAltEnd = 159;
+inline constexpr std::uint8_t kAltDown = 160;
+inline constexpr std::uint8_t kAltPageDown = 161;
+inline constexpr std::uint8_t kAltInsert = 162;
+inline constexpr std::uint8_t kAltDelete = 163;
 }  // namespace scan
 
 struct KeyEvent {

@@ -125,6 +125,22 @@ TEST_P(HostNameRow, ShowsOnlyWhileRow25HoldsNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Cases, HostNameRow, ::testing::ValuesIn(HostNameCases()),
                          LabelledCaseName());
 
+TEST_F(ChooserTest, ADriveErrorLeftByAnEarlierChooserKeepsRow25UntilItGoes) {
+  MakeFile("catlog-games.cfg");
+  MakeFile("catlog-main.cfg");
+  Keys("\t\r\x1b");
+  EXPECT_EQ(Run(), PickOutcome::Cancelled);
+  // The next chooser opens on an alias, with "Drive Error" still there.
+  machine.terminal.SetKeysPerWait(1);
+  Keys("<D>");
+  RunUntilWaiting();
+  EXPECT_EQ(Text(25, 1, 80), kDriveErrorRow);
+  // [-C-] is entered: "Drive Error" goes, and the host name may show.
+  Keys("\t<DD>\r\t<D>");
+  RunUntilWaiting();
+  EXPECT_EQ(Text(25, 1, 80), Centred("CATLOG~2.CFG is catlog-main.cfg"));
+}
+
 // Row 25 of page 1 as the program holds it after the chooser.
 std::string Row25(const TestMachine& machine) {
   return machine.console.GetVideo().RowText(1, 24);

@@ -256,6 +256,8 @@ bool RunVariant(const Variant& variant, const std::string& count_file, int kills
   const std::vector<WritePath> paths = WritePaths();
   CrashLoop loop(variant, count_file);
   Tally total;
+  int random_total = 0;
+  int random_after = 0;
   bool sound = true;
   for (std::size_t p = 0; p < paths.size(); ++p) {
     const WritePath& path = paths[p];
@@ -290,11 +292,18 @@ bool RunVariant(const Variant& variant, const std::string& count_file, int kills
         random_kills.torn, random_kills.lost, random_kills.leftovers, random_kills.kept_leftovers);
     total.Add(at_calls);
     total.Add(random_kills);
+    random_total += random_kills.kills;
+    random_after += random_kills.after_last_call;
   }
-  std::printf("%s: %d kills, %d torn, %d lost, %d leftovers, %d kept by the next replacement\n",
-              variant.name.c_str(), total.kills, total.torn, total.lost, total.leftovers,
-              total.kept_leftovers);
-  return sound && total.Sound();
+  std::printf(
+      "%s: %d kills, %d torn, %d lost, %d leftovers, %d kept by the next replacement; "
+      "%d of %d random kills inside a step\n",
+      variant.name.c_str(), total.kills, total.torn, total.lost, total.leftovers,
+      total.kept_leftovers, random_total - random_after, random_total);
+  // Kills that mostly land after the step test nothing: the calibration is off.
+  const bool inside = 2 * random_after < random_total;
+  if (!inside) std::printf("%s: most random kills landed after the step\n", variant.name.c_str());
+  return sound && inside && total.Sound();
 }
 
 int Run() {

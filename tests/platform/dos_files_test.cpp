@@ -348,6 +348,22 @@ TEST(DosFiles, TheOpenDecidesWhetherAFileExists) {
   EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
 }
 
+// A file the look-up did not see (another program made it a moment later)
+// is found by the open itself.
+TEST(DosFiles, AFileTheLookUpMissedIsOpened) {
+  FaultyHostFileSystem host(RealHostFileSystem());
+  TestMachine machine(host);
+  machine.WriteFile("late.txt", "x");
+  host.Fail(HostCall::LinkStatus, ENOENT, "late.txt");
+  host.Fail(HostCall::Status, ENOENT, "late.txt");
+  host.Fail(HostCall::ListDirectoryKinds, ENOENT, machine.root.string());
+  host.Fail(HostCall::ListDirectory, ENOENT, machine.root.string());
+  ASSERT_EQ(machine.dos.Resolve("late.txt").kind, EntryKind::Missing);
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.Open("late.txt", OpenIntent::ReadExisting, file), DosError::None);
+  EXPECT_EQ(machine.dos.Close(file.handle), DosError::None);
+}
+
 TEST(DosFiles, WriteFailures) {
   FaultyHostFileSystem host(RealHostFileSystem());
   TestMachine machine(host);

@@ -44,7 +44,10 @@ DosError Dos::Open(const ResolvedName& resolved, OpenIntent intent, OpenedFile& 
   handle->readable = intent != OpenIntent::WriteOrCreate;
   handle->writable = for_writing;
   if (!IsDevice(resolved.kind)) {
-    if (const DosError refusal = KindRefusal(resolved.kind, for_writing); refusal != DosError::None)
+    // A name the look-up did not find may be there by now: the open tells.
+    const bool unseen = resolved.kind == EntryKind::Missing;
+    if (const DosError refusal = KindRefusal(resolved.kind, for_writing);
+        refusal != DosError::None && !unseen)
       return refusal;
     if (for_writing && resolved.kind == EntryKind::File && ReadOnly(resolved.host_path))
       return DosError::AccessDenied;

@@ -132,6 +132,30 @@ void CursesDisplay::Bell() {
   beep();
 }
 
+void CursesDisplay::Suspend() {
+  std::string out;
+  output_.Reset(out);
+  output_.CursorVisible(out, true);
+  out += linux_console_ ? "\x1b[?0c" : "\x1b[0 q";
+  WriteAll(out);
+  endwin();
+}
+
+void CursesDisplay::Resume() {
+  shape_sent_.reset();
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);  // resized while stopped
+  }
+  // Curses takes the terminal again (its modes, the alternate screen) at
+  // its first refresh after endwin; the frame then goes over its picture.
+  // After a stop curses did not see, a shell may have changed the modes.
+  reset_prog_mode();
+  wrefresh(stdscr);
+  Resized();
+}
+
 bool CursesDisplay::TooSmall() {
   return LINES < kScreenRows || COLS < kScreenColumns;
 }

@@ -40,6 +40,10 @@ class CursesDisplay {
   // Takes a new size of the terminal without reading its input.
   void FollowSize();
   void Bell();
+  // Gives the terminal back for a stop, and takes it again at the continue,
+  // drawing the whole frame: whatever the terminal showed meanwhile is gone.
+  void Suspend();
+  void Resume();
   // Gives the screen back, leaving the last picture the user saw on it when
   // `leave_screen`: the frame, or the size notice that stood for it.
   void Restore(bool leave_screen);

@@ -1,40 +1,71 @@
 #include "platform/terminal/curses_input.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <vector>
 
-#include "platform/terminal/key_codes.h"
 #include "platform/terminal/signals.h"
 
 namespace kelvor {
 namespace {
 
-// A flood of keys is handed over in batches, so a wait always returns.
-constexpr int kMaxCharactersPerWait = 512;
+// A flood of bytes is handed over in batches, so a wait always returns.
+constexpr std::size_t kMaxBytesPerWait = 512;
+// Mouse events nobody takes are not kept for ever.
+constexpr std::size_t kMaxMouseEvents = 256;
 
 }  // namespace
 
-CursesInput::CursesInput(InputSource source, CursesDisplay& display)
-    : source_(source), display_(display), decoder_(LearnKeyCodes(), source) {}
-
 void CursesInput::TakeWaitingKeys(std::vector<KeyEvent>& keys) {
+  FollowSignals();
   if (input_closed_ || source_ != InputSource::Terminal) return;
   const std::size_t before = keys.size();
   Drain(keys);
   DropKeysWhileTooSmall(keys, before);
 }
 
+void CursesInput::TakeMouseEvents(std::vector<MouseEvent>& events) {
+  events.insert(events.end(), mouse_events_.begin(), mouse_events_.end());
+  mouse_events_.clear();
+}
+
+void CursesInput::SetMouseReports(bool on) {
+  if (on == mouse_reports_) return;
+  WriteAll(on ? kMouseReportsOn : kMouseReportsOff);
+  mouse_reports_ = on;
+  mouse_events_.clear();
+}
+
+void CursesInput::EndMouseReports() {
+  SetMouseReports(false);
+}
+
 int CursesInput::PendingSignal() const {
   if (const int signal = ReceivedEndingSignal(); signal != 0) return signal;
   return input_hung_up_ ? SIGHUP : 0;
+}
+
+void CursesInput::FollowSignals() {
+  if (TakeStopAsked()) StopAndContinue();
+  // Continued after a stop that was not asked for here: what the terminal
+  // shows is anybody's guess.
+  if (TakeContinued()) display_.Resume();
+  if (TakeResized()) display_.FollowSize();
+}
+
+void CursesInput::StopAndContinue() {
+  const bool mouse_reports = mouse_reports_;
+  if (mouse_reports) WriteAll(kMouseReportsOff);
+  display_.Suspend();
+  StopHere();
+  display_.Resume();
+  if (mouse_reports) WriteAll(kMouseReportsOn);
 }
 
 void CursesInput::DropKeysWhileTooSmall(std::vector<KeyEvent>& keys, std::size_t from) {
@@ -46,59 +77,72 @@ void CursesInput::DropKeysWhileTooSmall(std::vector<KeyEvent>& keys, std::size_t
   display_.Bell();
 }
 
-bool CursesInput::Drain(std::vector<KeyEvent>& keys) {
-  const bool one_at_a_time = source_ == InputSource::Pipe;
-  if (one_at_a_time && !decoded_.empty()) {
-    keys.push_back(decoded_.front());
-    decoded_.pop_front();
-    return true;
-  }
-  std::vector<KeyEvent> read;
-  bool read_any = false;
-  for (int count = 0; count < kMaxCharactersPerWait; ++count) {
-    wint_t character = 0;
-    const int result = wget_wch(stdscr, &character);
-    if (result == ERR) {
-      decoder_.EndOfInput(Clock::now(), read);
+void CursesInput::ReadBytes(DecodedInput& decoded) {
+  std::array<char, kMaxBytesPerWait> buffer{};
+  std::size_t total = 0;
+  while (total < buffer.size()) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    if ((input.revents & (POLLIN | POLLHUP)) == 0) {
+      input_closed_ = true;  // not a file that can be read at all
       break;
     }
-    read_any = true;
-    if (result == KEY_CODE_YES) {
-      if (character == KEY_RESIZE) {
-        display_.Resized();
-      } else {
-        decoder_.KeyCode(static_cast<int>(character), read);
-      }
-    } else {
-      decoder_.Character(static_cast<char32_t>(character), read);
+    const ssize_t count = read(STDIN_FILENO, buffer.data(), buffer.size() - total);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EAGAIN) break;
+    if (count <= 0) {
+      input_closed_ = true;  // the end of a pipe, or a terminal hung up
+      break;
     }
-    if (one_at_a_time && !read.empty()) break;
+    total += static_cast<std::size_t>(count);
+    decoder_.Bytes(std::string_view(buffer.data(), static_cast<std::size_t>(count)), Clock::now(),
+                   decoded);
+    // Keys from a pipe are handed over one at a time: no need to read on.
+    if (source_ == InputSource::Pipe && !decoded.keys.empty()) break;
   }
-  if (!one_at_a_time) {
-    keys.insert(keys.end(), read.begin(), read.end());
-    return read_any;
+  if (input_closed_) {
+    decoder_.EndOfBytes(decoded);
+  } else {
+    decoder_.EndOfInput(Clock::now(), decoded);
   }
-  decoded_.insert(decoded_.end(), read.begin(), read.end());
+}
+
+void CursesInput::TakeDecoded(DecodedInput& decoded) {
+  if (!mouse_reports_ || decoded.mouse.empty()) return;  // reports nobody asked for
+  mouse_events_.insert(mouse_events_.end(), decoded.mouse.begin(), decoded.mouse.end());
+  if (mouse_events_.size() > kMaxMouseEvents) {
+    mouse_events_.erase(mouse_events_.begin(),
+                        mouse_events_.end() - static_cast<std::ptrdiff_t>(kMaxMouseEvents));
+  }
+  mouse_arrived_ = true;
+}
+
+void CursesInput::Drain(std::vector<KeyEvent>& keys) {
+  const bool one_at_a_time = source_ == InputSource::Pipe;
+  if (!one_at_a_time || decoded_.empty()) {
+    DecodedInput decoded;
+    ReadBytes(decoded);
+    TakeDecoded(decoded);
+    if (!one_at_a_time) {
+      keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
+      return;
+    }
+    decoded_.insert(decoded_.end(), decoded.keys.begin(), decoded.keys.end());
+  }
   if (!decoded_.empty()) {
     keys.push_back(decoded_.front());
     decoded_.pop_front();
   }
-  return read_any;
-}
-
-bool CursesInput::InputAtEnd(short events) const {
-  if (events & POLLNVAL) return true;
-  int waiting = 0;
-  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) return false;
-  // Readable with nothing to read, or hung up: the input has ended.
-  return (events & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 void CursesInput::WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) {
-  // Ending signals (and the resize signal curses catches) are let through
-  // only inside ppoll, so none slips in between the check and the wait.
+  // Ending signals, and those of the size, the stop and the continue, are
+  // let through only inside ppoll, so none slips in between the check and
+  // the wait.
   sigset_t blocked = EndingSignals();
-  sigaddset(&blocked, SIGWINCH);
+  for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT}) sigaddset(&blocked, signal);
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   const std::size_t keys_before = keys.size();
@@ -111,15 +155,12 @@ void CursesInput::WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>&
     if (source_ != InputSource::Pipe) return true;
     return !display_.TooSmall() && (forever || deadline <= Clock::now());
   };
+  mouse_arrived_ = false;
   while (PendingSignal() == 0) {
-    bool read_any = false;
-    if (reading()) {
-      read_any = Drain(keys);
-    } else {
-      display_.FollowSize();  // without reading: a byte read past would be lost
-    }
+    FollowSignals();
+    if (reading()) Drain(keys);
     DropKeysWhileTooSmall(keys, keys_before);
-    if (keys.size() > keys_before) break;
+    if (keys.size() > keys_before || mouse_arrived_) break;
     const Clock::time_point now = Clock::now();
     if (!forever && now >= deadline) break;
     if (input_closed_ && decoded_.empty() && forever) {
@@ -145,9 +186,7 @@ void CursesInput::WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>&
       timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
     }
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready =
-        ppoll(&input, watch_input ? 1 : 0, sleep_for_ever ? nullptr : &timeout, &previous);
-    if (ready > 0 && !read_any && InputAtEnd(input.revents)) input_closed_ = true;
+    ppoll(&input, watch_input ? 1 : 0, sleep_for_ever ? nullptr : &timeout, &previous);
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }

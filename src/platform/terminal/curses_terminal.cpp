@@ -13,26 +13,33 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/character_decoder.h"
 #include "platform/terminal/curses_display.h"
 #include "platform/terminal/curses_input.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/locale.h"
 #include "platform/terminal/signals.h"
+#include "platform/terminal/terminfo_keys.h"
 
 namespace kelvor {
 namespace {
 
 // What a crash leaves behind must still be a usable terminal: attributes
 // off, the user's cursor, cursor keys and keypad back in normal mode, the
-// main screen.
-constexpr std::string_view kCrashRestore = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l";
-constexpr std::string_view kLinuxCrashRestore = "\x1b[0m\x1b[?0c\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l";
+// main screen, and no mouse reports.
+constexpr std::string_view kCrashRestore =
+    "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l\x1b[?1006l\x1b[?1000l";
+constexpr std::string_view kLinuxCrashRestore =
+    "\x1b[0m\x1b[?0c\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l\x1b[?1006l\x1b[?1000l";
 
 // The display and the input, each its own half, behind one terminal.
 class CursesTerminal final : public Terminal {
  public:
   CursesTerminal(SCREEN* screen, bool utf8, bool linux_console, InputSource source)
-      : display_(screen, utf8, linux_console), input_(source, display_) {}
+      : display_(screen, utf8, linux_console),
+        input_(KeyDecoder(LearnKeySequences(), CharacterDecoder(LocaleCharacterSet()), source),
+               source, display_) {}
   ~CursesTerminal() override { Restore(); }
 
   void Present(const Video& video) override {
@@ -44,6 +51,10 @@ class CursesTerminal final : public Terminal {
   void TakeWaitingKeys(std::vector<KeyEvent>& keys) override {
     if (active_) input_.TakeWaitingKeys(keys);
   }
+  void SetMouseReports(bool on) override {
+    if (active_) input_.SetMouseReports(on);
+  }
+  void TakeMouseEvents(std::vector<MouseEvent>& events) override { input_.TakeMouseEvents(events); }
   int PendingSignal() const override { return input_.PendingSignal(); }
   bool InputEnded() const override { return input_.InputEnded(); }
   void Bell() override {
@@ -65,6 +76,7 @@ void CursesTerminal::Restore() {
   if (!active_) return;
   active_ = false;
   SetCrashRestoreActive(false);
+  input_.EndMouseReports();
   // A signal ends the program without its picture: the terminal may be gone
   // or its user may want it back as it was.
   display_.Restore(ReceivedEndingSignal() == 0 && !input_.HungUp());
@@ -94,8 +106,10 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
     }
   }
 
-  // Our handlers go in first, so curses leaves SIGINT and SIGTERM to us.
+  // Our handlers go in first, so curses leaves SIGINT and SIGTERM, the
+  // size, the stop and the continue to us.
   InstallEndingSignalHandlers();
+  InstallTerminalSignalHandlers();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     error = std::string("unknown terminal type \"") + type + "\" (TERM)";
@@ -118,11 +132,8 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
   }
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(static_cast<int>(kEscapePause.count()));
-  typeahead(-1);  // a flood of keys must not hold back the screen
+  keypad(stdscr, TRUE);  // the keys send what the description says
+  typeahead(-1);         // a flood of keys must not hold back the screen
   leaveok(stdscr, TRUE);
   // Curses takes the screen and clears it now; every frame after that is
   // ours, so curses' own picture must never be sent over it.

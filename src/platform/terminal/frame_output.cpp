@@ -98,7 +98,8 @@ bool ShowsNothing(const Cell& cell) {
   return look.blank && look.style.background == 0;
 }
 
-FrameOutput::FrameOutput(bool utf8) : utf8_(utf8) {
+FrameOutput::FrameOutput(bool utf8, std::string_view codeset) : utf8_(utf8) {
+  if (!utf8) narrow_glyphs_ = NarrowGlyphs(codeset);
   cup_ = Capability("cup");
   clear_ = Capability("clear");
   sgr0_ = Capability("sgr0");
@@ -187,6 +188,11 @@ void FrameOutput::SetPen(std::string& out, const CellStyle& style, bool blank) {
 void FrameOutput::Glyph(std::string& out, std::uint8_t code) {
   if (utf8_) {
     AppendUtf8(out, GlyphForCode(code));
+    return;
+  }
+  if (const char byte = narrow_glyphs_[code]; byte != 0) {
+    Alternate(out, false);
+    out.push_back(byte);
     return;
   }
   const char letter = AlternateCharacterFor(code);

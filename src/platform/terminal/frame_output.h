@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/terminal/colours.h"
+#include "platform/terminal/locale.h"
 #include "platform/video.h"
 
 namespace kelvor {
@@ -26,7 +27,9 @@ class FrameOutput {
   // Reads the capabilities of the terminal that curses has set up. `utf8`:
   // the glyphs go out as UTF-8; otherwise line drawing, blocks and shades
   // through the alternate character set where the terminal has it.
-  explicit FrameOutput(bool utf8);
+  // In a locale of one byte per character, the glyphs the set has go out
+  // in it (`codeset` as nl_langinfo(CODESET) names it).
+  explicit FrameOutput(bool utf8, std::string_view codeset = LocaleCharacterSet());
 
   // The cells of `page` that look different from `before`, which the
   // terminal shows.
@@ -93,6 +96,7 @@ class FrameOutput {
   std::string cup_, clear_, sgr0_, bold_, dim_, blink_, reverse_, setaf_, setab_, smacs_, rmacs_,
       civis_, cnorm_, cuf_, hpa_, el_, ech_, rep_;
   std::array<char, 128> alternate_map_{};  // acsc: letter -> the terminal's byte
+  std::array<char, 256> narrow_glyphs_{};  // the locale's byte for a code, or 0
   State state_;
 };
 

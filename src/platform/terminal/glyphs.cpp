@@ -1,7 +1,10 @@
 #include "platform/terminal/glyphs.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace kelvor {
@@ -96,6 +99,34 @@ std::optional<std::uint8_t> UpperCodeForGlyph(char32_t character) {
   const auto found = std::find(kHighGlyphs.begin(), kHighGlyphs.end(), character);
   if (found == kHighGlyphs.end()) return std::nullopt;
   return static_cast<std::uint8_t>(128 + (found - kHighGlyphs.begin()));
+}
+
+std::array<char, 256> NarrowGlyphs(std::string_view codeset) {
+  std::array<char, 256> bytes{};
+  const std::string name(codeset);
+  if (name == "UTF-8" || name == "ANSI_X3.4-1968") return bytes;
+  const iconv_t convert = iconv_open(name.c_str(), "UTF-32LE");
+  if (convert == reinterpret_cast<iconv_t>(-1)) return bytes;
+  for (int code = 1; code < 256; ++code) {
+    if (code >= 0x20 && code < 0x7F) continue;  // ASCII: itself
+    const char32_t glyph = GlyphForCode(static_cast<std::uint8_t>(code));
+    std::array<char, 4> in = {static_cast<char>(glyph & 0xFF), static_cast<char>(glyph >> 8 & 0xFF),
+                              static_cast<char>(glyph >> 16 & 0xFF), 0};
+    std::array<char, 8> out{};
+    char* in_at = in.data();
+    char* out_at = out.data();
+    std::size_t in_left = in.size();
+    std::size_t out_left = out.size();
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t result = iconv(convert, &in_at, &in_left, &out_at, &out_left);
+    // One byte, and not a control character of the set.
+    const auto byte = static_cast<unsigned char>(out[0]);
+    if (result == 0 && out_left == out.size() - 1 && byte >= 0xA0) {
+      bytes[static_cast<std::size_t>(code)] = out[0];
+    }
+  }
+  iconv_close(convert);
+  return bytes;
 }
 
 }  // namespace kelvor

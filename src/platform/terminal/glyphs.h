@@ -3,8 +3,10 @@
 // way back from a typed Unicode character to its code.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace kelvor {
 
@@ -22,6 +24,12 @@ char AsciiStandInForCode(std::uint8_t code);
 // that draws `code` best, or 0 when there is none. The double and mixed
 // lines share the letters of the single ones: the box keeps its shape.
 char AlternateCharacterFor(std::uint8_t code);
+
+// For each code, the byte that draws its glyph in a character set of one
+// byte per character (ISO-8859-1: the code page's é 82h is E9h), or 0 where
+// the set has none (and for ASCII itself, which needs no table). `codeset`
+// as nl_langinfo(CODESET) names it.
+std::array<char, 256> NarrowGlyphs(std::string_view codeset);
 
 // The character code 128-255 whose glyph is `character`, if there is one.
 // Only the upper half is looked up: a typed smiley is not a control code.

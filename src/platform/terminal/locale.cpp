@@ -17,6 +17,10 @@ bool CodesetIsUtf8() {
 
 }  // namespace
 
+const char* LocaleCharacterSet() {
+  return nl_langinfo(CODESET);
+}
+
 bool UseLocale() {
   // Only the characters come from the user's locale: numbers, messages and
   // sorting stay as the "C" locale has them, whatever the user's language.

@@ -9,4 +9,7 @@ namespace kelvor {
 // falls back to C.UTF-8 for the characters, rather than to ASCII.
 bool UseLocale();
 
+// The character set of the locale taken, as nl_langinfo(CODESET) names it.
+const char* LocaleCharacterSet();
+
 }  // namespace kelvor

@@ -11,8 +11,15 @@ namespace {
 constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
+constexpr std::array<int, 3> TerminalSignalList() {
+  return {SIGWINCH, SIGTSTP, SIGCONT};
+}
+
 volatile sig_atomic_t g_ending_signal = 0;
 volatile sig_atomic_t g_crash_restore_active = 0;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_stop_asked = 0;
+volatile sig_atomic_t g_continued = 0;
 
 // What the crash handler needs, kept where it can reach it without
 // allocating.
@@ -23,6 +30,18 @@ std::size_t g_crash_restore_length = 0;
 
 void NoteEndingSignal(int signal) {
   if (g_ending_signal == 0) g_ending_signal = signal;
+}
+
+void NoteTerminalSignal(int signal) {
+  if (signal == SIGWINCH) g_resized = 1;
+  if (signal == SIGTSTP) g_stop_asked = 1;
+  if (signal == SIGCONT) g_continued = 1;
+}
+
+bool Take(volatile sig_atomic_t& flag) {
+  if (flag == 0) return false;
+  flag = 0;
+  return true;
 }
 
 void RestoreAfterCrash(int signal) {
@@ -84,6 +103,55 @@ void InstallCrashHandlers(int fd, const termios& settings, std::string_view rest
   sigemptyset(&action.sa_mask);
   action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
   for (const int signal : kCrashSignals) sigaction(signal, &action, nullptr);
+}
+
+void InstallTerminalSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = NoteTerminalSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: the wait must wake up
+  for (const int signal : TerminalSignalList()) sigaction(signal, &action, nullptr);
+}
+
+const sigset_t& TerminalSignals() {
+  static const sigset_t set = [] {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : TerminalSignalList()) sigaddset(&signals, signal);
+    return signals;
+  }();
+  return set;
+}
+
+bool TakeResized() {
+  return Take(g_resized);
+}
+bool TakeStopAsked() {
+  return Take(g_stop_asked);
+}
+bool TakeContinued() {
+  return Take(g_continued);
+}
+
+void StopHere() {
+  // Stopped as the signal's default would stop the program, with this
+  // program's handler out of the way until it has continued.
+  struct sigaction previous {};
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &previous);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigaddset(&unblock, SIGCONT);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &unblock, &before);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &previous, nullptr);
+  g_stop_asked = 0;
+  g_continued = 0;
 }
 
 void SetCrashRestoreActive(bool active) {

@@ -18,6 +18,21 @@ int ReceivedEndingSignal();
 // The ending signals, for blocking them outside the wait.
 const sigset_t& EndingSignals();
 
+// SIGWINCH, SIGTSTP and SIGCONT only note themselves, so the wait for keys
+// returns and the program follows the new size, gives the terminal back, or
+// takes it again. Installed before curses is set up, so that curses installs
+// no handlers of its own for them.
+void InstallTerminalSignalHandlers();
+// The three, for blocking them outside the wait.
+const sigset_t& TerminalSignals();
+// Whether each came since it was last asked.
+bool TakeResized();
+bool TakeStopAsked();
+bool TakeContinued();
+// Stops the program as SIGTSTP's default would; returns once it has
+// continued (a stop or continue noted meanwhile is then forgotten).
+void StopHere();
+
 // `restore` is written to `fd` and `settings` applied to it when the program
 // crashes while the screen is taken (up to 127 bytes are kept).
 void InstallCrashHandlers(int fd, const termios& settings, std::string_view restore);

@@ -1,5 +1,6 @@
 #include "e2e/support/fuse_mount.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +20,10 @@ bool Run(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) ::_exit(127);
-    if (std::freopen("/dev/null", "w", stderr) == nullptr) ::_exit(127);
+    // Below stdio, whose buffer still holds the parent's output.
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0 || ::dup2(null, STDERR_FILENO) < 0)
+      ::_exit(127);
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }

@@ -45,14 +45,15 @@ struct ChangedCell {
   bool utf8;
   std::uint8_t character;
   std::uint8_t attribute;
-  std::string expected;  // after the move to row 3, column 5
+  std::string expected;                    // after the move to row 3, column 5
+  const char* codeset = "ANSI_X3.4-1968";  // of a locale that is not UTF-8
 };
 
 class ChangedCellTest : public FrameOutputTest,
                         public ::testing::WithParamInterface<ChangedCell> {};
 
 TEST_P(ChangedCellTest, MovesThereOnceAndSendsItsStyleAndGlyph) {
-  FrameOutput output(GetParam().utf8);
+  FrameOutput output(GetParam().utf8, GetParam().codeset);
   const Page before = page_;
   At(page_, 2, 4) = Cell{GetParam().character, GetParam().attribute};
   std::string out;
@@ -69,6 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "\x1b(B\x1b[m\x1b[37m\x1b[40m\x1b(0q"},
         ChangedCell{"SquareWithoutOneIsAStandIn", false, 0xFE, 0x07,
                     "\x1b(B\x1b[m\x1b[37m\x1b[40m#"},
+        ChangedCell{"AccentInLatin1", false, 0x82, 0x07, "\x1b(B\x1b[m\x1b[37m\x1b[40m\xe9",
+                    "ISO-8859-1"},
+        ChangedCell{"PoundInLatin9", false, 0x9C, 0x07, "\x1b(B\x1b[m\x1b[37m\x1b[40m\xa3",
+                    "ISO-8859-15"},
+        ChangedCell{"LineInLatin1IsAnAlternateCharacter", false, 0xCD, 0x07,
+                    "\x1b(B\x1b[m\x1b[37m\x1b[40m\x1b(0q", "ISO-8859-1"},
+        ChangedCell{"SquareInLatin1IsAStandIn", false, 0xFE, 0x07, "\x1b(B\x1b[m\x1b[37m\x1b[40m#",
+                    "ISO-8859-1"},
         ChangedCell{"BlinkingRed", true, '*', 0x84, "\x1b(B\x1b[m\x1b[5m\x1b[31m\x1b[40m*"}),
     LabelledCaseName{});
 

@@ -94,5 +94,24 @@ TEST(TerminalGlyphs, EveryBoxDrawingGlyphHasALineLetter) {
   }
 }
 
+// In a set of one byte per character, each glyph it has is drawn in it, the
+// rest not at all; ASCII and UTF-8 need no table.
+TEST(TerminalGlyphs, NarrowSetsDrawTheGlyphsTheyHave) {
+  const auto latin1 = NarrowGlyphs("ISO-8859-1");
+  const auto latin9 = NarrowGlyphs("ISO-8859-15");
+  EXPECT_EQ(latin1[0x82], '\xe9');  // e acute
+  EXPECT_EQ(latin1[0xAB], '\xbd');  // one half
+  EXPECT_EQ(latin9[0xAB], 0);       // the place of oe there
+  EXPECT_EQ(latin1[0x15], '\xa7');  // the PC's section sign below 20h
+  EXPECT_EQ(latin1[0xC4], 0);       // no lines
+  EXPECT_EQ(latin1['A'], 0);        // ASCII is itself
+  int drawn = 0;
+  for (const char byte : latin1) drawn += byte != 0 ? 1 : 0;
+  EXPECT_GT(drawn, 40);
+  for (const char* codeset : {"UTF-8", "ANSI_X3.4-1968", "NO-SUCH-SET"}) {
+    EXPECT_EQ(NarrowGlyphs(codeset), (std::array<char, 256>{})) << codeset;
+  }
+}
+
 }  // namespace
 }  // namespace kelvor
