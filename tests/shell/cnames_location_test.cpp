@@ -7,6 +7,7 @@
 
 #include "shell/run_program.h"
 #include "support/faulty_host_file_system.h"
+#include "support/page_text.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -40,6 +41,12 @@ void ExpectNeverAsked(const TestMachine& machine) {
 }
 
 const std::string kPrompt = "Path to CNAMES.___ File? ";
+// The question's page up to the answer.
+const std::string kQuestionPage =
+    "Please answer using following format: drive:\\path\\CNAMES.\n"
+    "Example: D:\\PCB\\MAIN\\CNAMES.\n"
+    "\n" +
+    kPrompt;
 
 TEST(CnamesLocation, StoresTheAnswerAsOneLine) {
   struct Case {
@@ -81,11 +88,8 @@ TEST(CnamesLocation, ScreenInTheStartUpColours) {
   machine.terminal.Type("D:\\PCB\\MAIN\\CNAMES\r");
   SetupCnamesLocation(machine.program());
   const Video& video = machine.console.GetVideo();
-  EXPECT_EQ(TrimmedRow(video, 1), "Please answer using following format: drive:\\path\\CNAMES.");
-  EXPECT_EQ(TrimmedRow(video, 2), "Example: D:\\PCB\\MAIN\\CNAMES.");
-  EXPECT_EQ(TrimmedRow(video, 3), "");
-  EXPECT_EQ(TrimmedRow(video, 4), kPrompt + "D:\\PCB\\MAIN\\CNAMES");
-  for (int row = 5; row <= 24; ++row) EXPECT_EQ(TrimmedRow(video, row), "") << row;
+  EXPECT_EQ(PageText(video, video.active_page),
+            kQuestionPage + "D:\\PCB\\MAIN\\CNAMES\n" + std::string(21, '\n'));
   for (int row = 1; row <= 4; ++row)
     for (int column = 1; column <= 80; ++column)
       EXPECT_EQ(video.At(video.active_page, row - 1, column - 1).attribute, 7) << row << column;
@@ -120,10 +124,8 @@ TEST(CnamesLocation, InitEndsWithStatusZeroAndNoTitleScreen) {
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_EQ(outcome.report_line, "");
   EXPECT_EQ(machine.ReadFile("KELVOR.DAT"), "C:\\PCB\\CNAMES\r\n");
-  const Video& shown = machine.terminal.Shown();
-  EXPECT_EQ(TrimmedRow(shown, 1), "Please answer using following format: drive:\\path\\CNAMES.");
-  EXPECT_EQ(TrimmedRow(shown, 4), kPrompt + "C:\\PCB\\CNAMES");
-  for (int row = 5; row <= 25; ++row) EXPECT_EQ(TrimmedRow(shown, row), "") << row;
+  EXPECT_EQ(VisiblePageText(machine.terminal.Shown()),
+            kQuestionPage + "C:\\PCB\\CNAMES\n" + std::string(21, '\n'));
 }
 
 TEST(CnamesLocation, AnUnwritablePlaceEndsBeforeTheQuestion) {

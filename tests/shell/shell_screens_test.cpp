@@ -213,14 +213,13 @@ TEST_F(ErrorEnd, ReportLineThenHitAnyKeyForAKeyTypedAfterIt) {
   const ProgramOutcome outcome = RunProgram(machine.program(), "INIT");
   EXPECT_EQ(outcome.exit_status, 1);
   EXPECT_EQ(machine.terminal.KeysLeft(), 0u);  // the type-ahead did not end the wait
-  EXPECT_EQ(Trimmed(Row(1)), "");              // the line end before the report
-  EXPECT_EQ(Row(2), outcome.report_line + std::string(80 - outcome.report_line.size(), ' '));
   EXPECT_EQ(outcome.report_line.rfind("Path/File access error in line 0 of module KELVOR   at "
                                       "address ",
                                       0),
             0u);
-  EXPECT_EQ(Trimmed(Row(3)), "");
-  EXPECT_EQ(Trimmed(Row(4)), "Hit any key to return to system");
+  EXPECT_EQ(
+      VisiblePageText(Shown()),
+      "\n" + outcome.report_line + "\n\nHit any key to return to system\n" + std::string(21, '\n'));
   EXPECT_EQ(machine.console.CursorRow(), 5);
   EXPECT_EQ(machine.console.CursorColumn(), 1);
 }
@@ -240,8 +239,8 @@ TEST_P(ErrorEndWithoutKeyWait, EndsAfterTheReportLine) {
   machine.terminal.SetScreenOutOfSight(GetParam().out_of_sight);
   const ProgramOutcome outcome = RunProgram(machine.program(), "INIT");
   EXPECT_EQ(outcome.exit_status, 1);
-  EXPECT_EQ(Trimmed(Row(2)), outcome.report_line);
-  for (int row = 3; row <= 25; ++row) EXPECT_EQ(Trimmed(Row(row)), "") << row;
+  // The line end before the report, the report, and nothing after it.
+  EXPECT_EQ(VisiblePageText(Shown()), "\n" + outcome.report_line + "\n" + std::string(23, '\n'));
   EXPECT_EQ(machine.console.CursorRow(), 3);
 }
 
