@@ -5,11 +5,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/capitals.h"
 #include "platform/error_output.h"
 
 namespace kelvor::startup {
@@ -47,11 +47,11 @@ std::string_view Trimmed(std::string_view text) {
 // "C: /srv/bbs" -> ('C', "/srv/bbs"); nothing for any other form.
 std::optional<std::pair<char, std::string>> MountLine(std::string_view line) {
   if (line.size() < 3 || line[1] != ':') return std::nullopt;
-  const unsigned char letter = static_cast<unsigned char>(line[0]);
-  if (!std::isalpha(letter) || letter > 127) return std::nullopt;
+  const char letter = Capital(line[0]);
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
   const std::string_view directory = Trimmed(line.substr(2));
   if (directory.empty()) return std::nullopt;
-  return std::pair(static_cast<char>(std::toupper(letter)), std::string(directory));
+  return std::pair(letter, std::string(directory));
 }
 
 // $XDG_CONFIG_HOME/kelvor/drives, or ~/.config/kelvor/drives; "" when

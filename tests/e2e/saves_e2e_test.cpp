@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "e2e/support/fuse_mount.h"
+#include "e2e/support/menu_steps.h"
 #include "e2e/support/report_line.h"
 #include "e2e/support/temporary_drive.h"
 #include "e2e/support/write_paths.h"
@@ -71,6 +73,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavesOnAFileSystem,
                                                   : "Fat") +
                                   std::to_string(param_info.param.path);
                          });
+
+// The root of a FAT file system keeps no change time: a file another
+// program makes there is still seen by the chooser.
+TEST(SavesOnAFatImage, TheRootShowsWhatAnotherProgramAdded) {
+  std::string problem;
+  const std::unique_ptr<FuseMount> mount = FuseMount::Make(FuseMount::Kind::FatImage, problem);
+  if (!mount) {
+    if (MountsRequired()) FAIL() << problem;
+    GTEST_SKIP() << problem;
+  }
+  const std::filesystem::path root = mount->Point();
+  { std::ofstream(root / "CATLOG.CFG") << "x\r\n"; }
+  RunOptions options;
+  options.env["KELVOR_DRIVE_C"] = root.string();
+  options.working_directory = root.string();
+  PtySession session(options);
+  ASSERT_TRUE(PassTheTitleTo(session, "3"));
+  ASSERT_TRUE(session.WaitForText("CATLOG.CFG")) << session.ScreenDump();
+  session.Type("\x1b");
+  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
+  { std::ofstream(root / "LATER.CFG") << "y\r\n"; }
+  session.Type("3");
+  EXPECT_TRUE(session.WaitForText("LATER.CFG")) << session.ScreenDump();
+}
 
 constexpr uid_t kOtherUser = 65534;  // nobody
 constexpr gid_t kOtherGroup = 100;   // users

@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                   DosError::OwnerNotKept},
         OwnerCase{"mode fails", HostCall::SetMode, EIO, perms(0644), false, DosError::AccessDenied},
         OwnerCase{"owner check fails", HostCall::FileStatus, EIO, perms(0644), false,
+                  DosError::AccessDenied},
+        OwnerCase{"old owner unknown", HostCall::Status, EIO, perms(0644), false,
                   DosError::AccessDenied}),
     LabelledCaseName());
 

@@ -102,7 +102,8 @@ DosError Dos::OpenReplaced(Handle replacement, OpenedFile& out) {
 
 DosError Dos::KeepOwnerAndMode(int fd, const std::string& target_path) {
   HostStatus old;
-  if (host_.Status(target_path, old) != 0) return DosError::None;  // a new file
+  if (const int status = host_.Status(target_path, old); status < 0)
+    return status == -ENOENT ? DosError::None : FromErrno(-status);  // none: a new file
   // The owner first: a change of owner may clear the set-id bits that the
   // mode then gives back. The access list last, as it sets the group bits.
   const auto passed = [](int result) { return result >= 0 || RefusedByTheFileSystem(result); };

@@ -242,6 +242,9 @@ class PosixFileSystem : public HostFileSystem {
     struct stat host {};
     if (::stat(path.c_str(), &host) < 0) return -errno;
     if (!S_ISDIR(host.st_mode)) return -ENOTDIR;
+    // A directory that keeps no time (the root of a FAT file system shows
+    // 1970 for ever) cannot tell a change: its listings are made afresh.
+    if (host.st_ctim.tv_sec == 0 && host.st_ctim.tv_nsec == 0) return -ENOSYS;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     stamp.device = static_cast<std::uint64_t>(host.st_dev);
