@@ -1,10 +1,12 @@
 // Real host directories at scale, in the worst case for short names: every
-// name with the same first six characters and none a valid 8.3 name
-// (longfilename_NNNNNN.configuration). The chooser's Enter on such a
-// directory until the frame is finished, opens of files in it, the count
-// rewrite of a configuration file in it, and menu key 3 from end to end;
-// and Enter on a directory of 50,000 plain 8.3 names. peak_rss_mb is the
-// process's peak: run one benchmark per process to read it.
+// name 33 bytes long with the same first six characters and none a valid
+// 8.3 name (longfilename_NNNNNN.configuration). The chooser's Enter on such
+// a directory until the frame is finished, listed afresh and kept, beside a
+// plain readdir and sort of the same directory and Enter on 30 files; opens
+// of files in it, the count rewrite of a configuration file in it, and menu
+// key 3 from end to end; and Enter on a directory of 50,000 plain 8.3
+// names. peak_rss_mb is the process's peak: run one benchmark per process
+// to read it. Run with TMPDIR=/dev/shm for a tmpfs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "platform/dos/short_names.h"
 #include "support/enter_on_big.h"
 #include "support/peak_memory.h"
+#include "support/plain_listing.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -52,12 +55,24 @@ std::string ConfigBytes(int entries) {
 }
 
 // The aliases of a sorted directory of worst-case names, alone.
-void BM_ShortNamesOf(benchmark::State& run) {
-  std::vector<std::string> names;
-  for (int i = 0; i < run.range(0); ++i) names.push_back(WorstCaseName(i));
-  for (auto _ : run) benchmark::DoNotOptimize(dos::ShortNamesOf(names));
+void BM_GiveShortNames(benchmark::State& run) {
+  const std::size_t count = static_cast<std::size_t>(run.range(0));
+  std::string bytes;
+  std::vector<std::uint32_t> offsets;
+  std::vector<std::uint32_t> order;
+  for (std::size_t i = 0; i < count; ++i) {
+    order.push_back(static_cast<std::uint32_t>(i));
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += WorstCaseName(static_cast<int>(i));
+  }
+  offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+  std::vector<dos::ListedEntry> entries(count);
+  for (auto _ : run) {
+    dos::GiveShortNames({bytes.data(), offsets.data(), count}, order, entries);
+    benchmark::DoNotOptimize(entries.data());
+  }
 }
-BENCHMARK(BM_ShortNamesOf)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GiveShortNames)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // C:\ holds BIG with `names` names (and CATLOG.CFG, KELVOR.DAT); files are
 // made on the host directly, as another program would.
@@ -65,8 +80,7 @@ struct BigDirectory {
   BigDirectory(int names, std::string (*name_of)(int)) {
     machine.interrupts = std::make_unique<dos::DosInterrupts>(machine.dos);
     machine.MakeDirectory("BIG");
-    const std::filesystem::path big = machine.HostPath("BIG");
-    for (int i = 0; i < names; ++i) std::ofstream(big / name_of(i));
+    bench::MakeEmptyFiles(machine.HostPath("BIG").string(), names, name_of);
     machine.WriteFile("BIG/CATLOG.CFG", ConfigBytes(39));  // 100 lines
     machine.WriteFile("BIG/KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
     // Past the moment when a change could still hide in the same tick of
@@ -98,13 +112,42 @@ void EnterOnBig(benchmark::State& run, std::string (*name_of)(int), bool cold) {
 void BM_EnterOnWorstCaseNames(benchmark::State& run) {
   EnterOnBig(run, WorstCaseName, true);
 }
-BENCHMARK(BM_EnterOnWorstCaseNames)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterOnWorstCaseNames)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(300'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// What a listing made afresh is measured against.
+void BM_ReadDirectoryAndSort(benchmark::State& run) {
+  BigDirectory big(static_cast<int>(run.range(0)), WorstCaseName);
+  const std::string path = big.machine.HostPath("BIG").string();
+  for (auto _ : run) benchmark::DoNotOptimize(bench::ReadDirectoryAndSort(path));
+  run.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_ReadDirectoryAndSort)
+    ->Arg(100'000)
+    ->Arg(300'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // Enter again, nothing changed: the kept listing.
 void BM_EnterAgainOnWorstCaseNames(benchmark::State& run) {
   EnterOnBig(run, WorstCaseName, false);
 }
-BENCHMARK(BM_EnterAgainOnWorstCaseNames)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterAgainOnWorstCaseNames)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(300'000)
+    ->Unit(benchmark::kMillisecond);
+
+// What Enter on a kept listing is measured against: a directory of 30 files
+// (and CATLOG.CFG and KELVOR.DAT), kept.
+void BM_EnterAgainOnThirtyFiles(benchmark::State& run) {
+  EnterOnBig(run, WorstCaseName, false);
+}
+BENCHMARK(BM_EnterAgainOnThirtyFiles)->Arg(30)->Unit(benchmark::kMillisecond);
 
 void BM_EnterOnShortNames(benchmark::State& run) {
   EnterOnBig(run, ShortName, true);

@@ -45,10 +45,10 @@ void CheckResolved(dos::Dos& dos, std::string_view name) {
 void CheckShortNames(dos::HostFileSystem& host, const std::string& directory) {
   dos::DirectoryListing listing;
   if (dos::ListSorted(host, directory, listing) != 0) return;
-  Check(listing.short_names.size() == listing.names.size(), "short names out of step");
   std::set<std::string> seen;
-  for (std::size_t i = 0; i < listing.names.size(); ++i) {
-    const std::string& short_name = listing.short_names[i];
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    Check(listing.Find(listing.Name(i)) == i, "a host name does not find its own entry");
+    const std::string short_name = listing.ShortName(i);
     Check(dos::IsValidShortName(short_name), "a short name that is no 8.3 name");
     Check(seen.insert(short_name).second, "a short name given twice");
     Check(dos::MatchesPattern(short_name, "*.*"), "*.* does not match a short name");
@@ -56,7 +56,7 @@ void CheckShortNames(dos::HostFileSystem& host, const std::string& directory) {
     const auto found = listing.Match(short_name);
     Check(found.has_value(), "a short name matches nothing");
     // Another entry may carry this name in another case; otherwise it is ours.
-    if (kelvor::InCapitals(listing.names[*found]) != short_name)
+    if (kelvor::InCapitals(listing.Name(*found)) != short_name)
       Check(*found == i, "a short name leads to another entry");
   }
 }

@@ -13,12 +13,11 @@ namespace kelvor::fuzz {
 
 class DegradedHostFileSystem : public dos::HostFileSystem {
  public:
-  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                         std::vector<dos::HostListedKind>& kinds) override {
-    kinds.clear();
+  int ListDirectoryKinds(const std::string& path, const TakeListed& take) override {
+    std::vector<std::string> names;
     const int result = ListDirectory(path, names);
     if (result < 0) return result;
-    kinds.assign(names.size(), dos::HostListedKind::Unknown);
+    for (const std::string& name : names) take(name, dos::HostListedKind::Unknown);
     return 0;
   }
   int CanEnterDirectory(const std::string& path) override {

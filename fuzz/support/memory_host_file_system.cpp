@@ -276,6 +276,35 @@ int MemoryHostFileSystem::RealPath(const std::string& path, std::string& resolve
   return 0;
 }
 
+int MemoryHostFileSystem::OpenDirectory(const std::string& path) {
+  const std::string normal = Normal(path);
+  const Node* node = Find(normal);
+  if (node == nullptr) return -ENOENT;
+  if (!node->directory) return -ENOTDIR;
+  OpenFile opened;
+  opened.path = normal;
+  open_[next_fd_] = opened;
+  return next_fd_++;
+}
+
+int MemoryHostFileSystem::StatusAt(int directory, const std::string& name,
+                                   dos::HostStatus& status) {
+  const OpenFile* opened = FindOpen(directory);
+  if (opened == nullptr) return -EBADF;
+  return Status(opened->path + "/" + name, status);
+}
+
+int MemoryHostFileSystem::LinkStatusAt(int directory, const std::string& name,
+                                       dos::HostStatus& status) {
+  return StatusAt(directory, name, status);
+}
+
+int MemoryHostFileSystem::CanWriteAt(int directory, const std::string& name) {
+  const OpenFile* opened = FindOpen(directory);
+  if (opened == nullptr) return -EBADF;
+  return CanWrite(opened->path + "/" + name);
+}
+
 int MemoryHostFileSystem::OpenUnnamed(const std::string& directory, std::uint32_t mode) {
   const Node* parent = Find(directory);
   if (parent == nullptr) return -ENOENT;

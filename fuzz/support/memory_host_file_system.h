@@ -44,6 +44,10 @@ class MemoryHostFileSystem final : public DegradedHostFileSystem {
   int Remove(const std::string& path) override;
   int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
   int RealPath(const std::string& path, std::string& resolved) override;
+  int OpenDirectory(const std::string& path) override;
+  int StatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
+  int LinkStatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
+  int CanWriteAt(int directory, const std::string& name) override;
   int OpenUnnamed(const std::string& directory, std::uint32_t mode) override;
   int LinkUnnamed(int fd, const std::string& path) override;
   int SyncDirectory(const std::string& path) override;

@@ -130,13 +130,12 @@ TEST_F(InterruptServices, FindFirstAndNextFillTheTransferArea) {
   machine.MakeDirectory("SUB");
   machine.WriteFile("SUB/X", "");
 
+  // Subdirectories come first.
   DosRegisters r = FindFirst("C:\\*.*");
   EXPECT_FALSE(Carry(r));
   EXPECT_EQ(r.ax, 0);
-  EXPECT_EQ(ByteAt(0x0400 + 21), 0x20);
-  EXPECT_EQ(ByteAt(0x0400 + 20), 0);
-  EXPECT_EQ(ByteAt(0x0400 + 26), 5);
-  EXPECT_EQ(TextAt(0x0400 + 30), "ALPHA.CFG");
+  EXPECT_EQ(ByteAt(0x0400 + 21), 0x10);
+  EXPECT_EQ(TextAt(0x0400 + 30), "LISTS");
 
   // What the program clears stays cleared behind the name's zero byte.
   auto bytes = services.SegmentBytes();
@@ -145,11 +144,14 @@ TEST_F(InterruptServices, FindFirstAndNextFillTheTransferArea) {
   EXPECT_FALSE(Carry(r));
   EXPECT_EQ(r.ax, 0);
   EXPECT_EQ(ByteAt(0x0400 + 21), 0x10);
-  EXPECT_EQ(TextAt(0x0400 + 30), "LISTS");
-  EXPECT_EQ(ByteAt(0x0400 + 36), ' ');
+  EXPECT_EQ(TextAt(0x0400 + 30), "SUB");
+  EXPECT_EQ(ByteAt(0x0400 + 34), ' ');
 
   r = Call(0x4F00);
-  EXPECT_EQ(TextAt(0x0400 + 30), "SUB");
+  EXPECT_EQ(ByteAt(0x0400 + 21), 0x20);
+  EXPECT_EQ(ByteAt(0x0400 + 20), 0);
+  EXPECT_EQ(ByteAt(0x0400 + 26), 5);
+  EXPECT_EQ(TextAt(0x0400 + 30), "ALPHA.CFG");
   r = Call(0x4F00);
   EXPECT_TRUE(Carry(r));
   EXPECT_EQ(r.ax, 0x12);

@@ -22,10 +22,9 @@ class RefusingHost : public ForwardingHostFileSystem {
     if (Refused(path)) return -EACCES;
     return ForwardingHostFileSystem::ListDirectory(path, names);
   }
-  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                         std::vector<dos::HostListedKind>& kinds) override {
+  int ListDirectoryKinds(const std::string& path, const TakeListed& take) override {
     if (Refused(path)) return -EACCES;
-    return ForwardingHostFileSystem::ListDirectoryKinds(path, names, kinds);
+    return ForwardingHostFileSystem::ListDirectoryKinds(path, take);
   }
   int CanEnterDirectory(const std::string& path) override {
     if (Refused(path)) return -EACCES;

@@ -1,4 +1,5 @@
-// Find-first listings: entries in sorted host-name order with short names,
+// Find-first listings: subdirectories first, then the other entries, each in
+// sorted host-name order, with short names,
 // attributes, sizes and stamps; "." and ".." outside the root; the attribute
 // mask; failures.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/interrupt_services.h"
+#include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"
 #include "watched_host.h"
 
@@ -48,12 +50,14 @@ class DosFind : public ::testing::Test {
   TestMachine machine;
 };
 
-TEST_F(DosFind, EverythingInSortedHostNameOrder) {
+TEST_F(DosFind, SubdirectoriesFirstThenTheRestEachInSortedHostNameOrder) {
   std::vector<DirectoryEntry> entries;
   ASSERT_EQ(machine.dos.FindMatching("C:\\*.*", 0x16, entries), DosError::None);
-  // ".git" < ".hidden" < "My Notes.txt" < "README" < "bbs" < "catlog.cfg" < ...
+  // ".git" < "bbs"; ".hidden" < "My Notes.txt" < "README" < "catlog.cfg" < ...
+  // A link to a directory is known for one only when it is handed out: it
+  // comes with the files.
   EXPECT_EQ(ShortNames(entries),
-            (std::vector<std::string>{"GIT~1", "HIDDEN~1", "MYNOTE~1.TXT", "README", "BBS",
+            (std::vector<std::string>{"GIT~1", "BBS", "HIDDEN~1", "MYNOTE~1.TXT", "README",
                                       "CATLOG.CFG", "DANGLING", "LINKDIR", "LOCKED.CFG", "PIPE"}));
   struct Attributes {
     const char* name;
@@ -78,7 +82,7 @@ TEST_F(DosFind, EverythingInSortedHostNameOrder) {
 TEST_F(DosFind, TheChoosersMaskLeavesOutHiddenAndSystemEntries) {
   std::vector<DirectoryEntry> entries;
   ASSERT_EQ(machine.dos.FindMatching("*.*", 0x10, entries), DosError::None);
-  EXPECT_EQ(ShortNames(entries), (std::vector<std::string>{"MYNOTE~1.TXT", "README", "BBS",
+  EXPECT_EQ(ShortNames(entries), (std::vector<std::string>{"BBS", "MYNOTE~1.TXT", "README",
                                                            "CATLOG.CFG", "LINKDIR", "LOCKED.CFG"}));
   ASSERT_EQ(machine.dos.FindMatching("*.*", 0x00, entries), DosError::None);
   EXPECT_EQ(ShortNames(entries),
@@ -89,10 +93,10 @@ TEST_F(DosFind, DotEntriesOpenASubdirectory) {
   machine.WriteFile("bbs/a.txt", "x");
   std::vector<DirectoryEntry> entries;
   ASSERT_EQ(machine.dos.FindMatching("C:\\BBS\\*.*", 0x10, entries), DosError::None);
-  EXPECT_EQ(ShortNames(entries), (std::vector<std::string>{".", "..", "A.TXT", "LISTS"}));
+  EXPECT_EQ(ShortNames(entries), (std::vector<std::string>{".", "..", "LISTS", "A.TXT"}));
   EXPECT_EQ(entries[0].attributes, 0x10);
   EXPECT_EQ(entries[1].attributes, 0x10);
-  EXPECT_EQ(entries[3].full_name, "C:\\BBS\\LISTS");
+  EXPECT_EQ(entries[2].full_name, "C:\\BBS\\LISTS");
   // Without the directory bit, or for a pattern that they do not match, no dots.
   ASSERT_EQ(machine.dos.FindMatching("C:\\BBS\\*.*", 0x00, entries), DosError::None);
   EXPECT_EQ(ShortNames(entries), std::vector<std::string>{"A.TXT"});
@@ -119,6 +123,21 @@ TEST_F(DosFind, PatternsAndFailures) {
   EXPECT_EQ(machine.dos.FindMatching("A:\\*.*", 0x10, entries), DosError::DriveNotReady);
 }
 
+TEST(DosFindReadOnlyPlace, OneWriteCheckMarksEveryFileOfAReadOnlyMount) {
+  FaultyHostFileSystem host(RealHostFileSystem());
+  TestMachine machine(host);
+  for (int i = 0; i < 5; ++i) machine.WriteFile("file" + std::to_string(i) + ".cfg", "x");
+  host.Fail(HostCall::CanWrite, EROFS);
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(machine.dos.FindMatching("C:\\*.CFG", 0, entries), DosError::None);
+  ASSERT_EQ(entries.size(), 5u);
+  for (const DirectoryEntry& entry : entries) EXPECT_EQ(entry.attributes, 0x21) << entry.short_name;
+  EXPECT_EQ(host.Failures(), 1);
+  host.Heal();
+  ASSERT_EQ(machine.dos.FindMatching("C:\\*.CFG", 0, entries), DosError::None);
+  for (const DirectoryEntry& entry : entries) EXPECT_EQ(entry.attributes, 0x20) << entry.short_name;
+}
+
 TEST(DosFindEmpty, AnEmptyRootHasNothing) {
   TestMachine machine;
   std::vector<DirectoryEntry> entries;
@@ -140,7 +159,8 @@ TEST(DosFindCost, OnlyTheEntriesHandedOutAreLookedAt) {
   EXPECT_EQ(host.ListingsOf(machine.HostPath("big").string()), 0);
   EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kEnterCheck), 1);
 
-  // Find first and four find nexts: five entries described, no more.
+  // Find first and four find nexts: five entries described, no more, the
+  // subdirectory first though it sorts last.
   auto bytes = interrupts.SegmentBytes();
   const std::string pattern = "C:\\BIG\\*.*";
   std::copy(pattern.begin(), pattern.end(), bytes.begin() + 0x200);
@@ -153,17 +173,26 @@ TEST(DosFindCost, OnlyTheEntriesHandedOutAreLookedAt) {
   first.ds = interrupts.DataSegment();
   interrupts.CallInterruptEx(kDosInterrupt, first, first);
   ASSERT_EQ(first.flags & kCarryFlag, 0);
+  std::vector<std::string> names;
   for (int i = 0; i < 4; ++i) {
     DosRegisters next;
     next.ax = 0x4F00;
     interrupts.CallInterrupt(kDosInterrupt, next, next);
     ASSERT_EQ(next.flags & kCarryFlag, 0);
+    names.emplace_back(
+        reinterpret_cast<const char*>(&bytes[DosInterrupts::kDefaultTransferArea + 30]));
   }
+  EXPECT_EQ(names, (std::vector<std::string>{"..", "SUBDIR~1", "FILE0~1.CFG", "FILE1~1.CFG"}));
   EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kListing), 1);
-  // A status each for the five (and for the directory of "." and ".."),
-  // the resolution of the pattern, and a write check for each file.
-  EXPECT_LE(host.Count(kelvor::testing::WatchedHost::kStatus), 12);
-  EXPECT_LE(host.Count(kelvor::testing::WatchedHost::kCanWrite), 3);
+  // One status each for the five, by name in their open directory, and a
+  // write check for each file; by whole path only the resolution of the
+  // pattern.
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kStatusAt), 5);
+  // The files are the test's own: one write check tells the mount takes
+  // writes, for both.
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kCanWriteAt), 1);
+  EXPECT_LE(host.Count(kelvor::testing::WatchedHost::kStatus), 3);
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kCanWrite), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -373,24 +374,119 @@ TEST_F(DosListings, ReplacingAFileKeepsTheListingOfItsDirectory) {
   EXPECT_EQ(host.ListingsOf(area), listings);
 }
 
-TEST_F(DosListings, AFewDirectoriesAreKeptAndTheOneUsedLongestAgoGoes) {
-  ListingCache cache;
+// Directories of `names` files each, below the board.
+std::vector<std::string> MakeDirectories(TestMachine& machine, int count, int names) {
   std::vector<std::string> directories;
-  for (std::size_t i = 0; i <= ListingCache::kDirectories; ++i) {
-    directories.push_back(Host("board") + "/d" + std::to_string(i));
-    std::filesystem::create_directory(directories.back());
+  for (int i = 0; i < count; ++i) {
+    const std::string relative = "board/d" + std::to_string(i);
+    machine.MakeDirectory(relative);
+    for (int k = 0; k < names; ++k)
+      machine.WriteFile(relative + "/some long name " + std::to_string(k) + ".txt", "");
+    directories.push_back(machine.HostPath(relative).string());
   }
+  return directories;
+}
+
+TEST_F(DosListings, SubdirectoriesFirstThenTheRestEachInByteOrder) {
+  // Names that share long starts, run past the sort's key by a byte or
+  // many, stop inside it, and hold bytes past 0x7F.
+  std::vector<std::string> files;
+  std::vector<std::string> subdirectories;
+  std::mt19937 random(20261225);
+  const std::string alphabet = "aB~. \xC3\xA9z";
+  for (int i = 0; i < 600; ++i) {
+    std::string name = i % 3 == 0 ? "longfilename_" : i % 3 == 1 ? "longfilename_x" : "";
+    const std::size_t length = random() % 12;
+    for (std::size_t k = 0; k < length; ++k) name += alphabet[random() % alphabet.size()];
+    if (name.empty() || name == "." || name == "..") continue;
+    std::vector<std::string>& kind = i % 7 == 0 ? subdirectories : files;
+    if (std::find(files.begin(), files.end(), name) != files.end() ||
+        std::find(subdirectories.begin(), subdirectories.end(), name) != subdirectories.end())
+      continue;
+    kind.push_back(name);
+    if (&kind == &subdirectories) {
+      machine.MakeDirectory("board/mixed/" + name);
+    } else {
+      machine.WriteFile("board/mixed/" + name, "");
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::sort(subdirectories.begin(), subdirectories.end());
+  DirectoryListing listing;
+  ASSERT_EQ(ListSorted(host, Host("board/mixed"), listing), 0);
+  ASSERT_EQ(listing.size(), files.size() + subdirectories.size());
+  EXPECT_EQ(listing.Subdirectories(), subdirectories.size());
+  std::vector<std::string> listed;
+  for (std::size_t i = 0; i < listing.size(); ++i) listed.emplace_back(listing.Name(i));
+  std::vector<std::string> expected = subdirectories;
+  expected.insert(expected.end(), files.begin(), files.end());
+  EXPECT_EQ(listed, expected);
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    EXPECT_EQ(listing.Find(listing.Name(i)), i);
+    EXPECT_EQ(listing.Kind(i),
+              i < subdirectories.size() ? HostListedKind::Directory : HostListedKind::Regular);
+    // The short name leads back, unless another spelling has it as its own.
+    const auto match = listing.Match(listing.ShortName(i));
+    ASSERT_TRUE(match.has_value());
+    if (*match != i) {
+      EXPECT_EQ(InCapitals(listing.Name(*match)), listing.ShortName(i));
+    }
+  }
+  EXPECT_FALSE(listing.Find("longfilename").has_value());
+}
+
+TEST_F(DosListings, ListingsAreKeptByTheirBytesAndTheOneUsedLongestAgoGoes) {
+  const std::vector<std::string> directories = MakeDirectories(machine, 24, 40);
   std::shared_ptr<const DirectoryListing> listing;
-  for (const std::string& directory : directories) {
-    ASSERT_EQ(cache.Listing(host, directory, listing), 0);
-    // The first is used again and again: it stays.
-    ASSERT_EQ(cache.Listing(host, directories.front(), listing), 0);
+  ListingCache probe;
+  ASSERT_EQ(probe.Listing(host, directories[0], listing), 0);
+  const std::size_t one = probe.KeptBytes();
+  ASSERT_GT(one, 40u * 16);
+
+  // Room for four: the first is used again and again, so it stays.
+  ListingCache cache(one * 4 + one / 2);
+  for (std::size_t i = 1; i < directories.size(); ++i) {
+    ASSERT_EQ(cache.Listing(host, directories[i], listing), 0);
+    ASSERT_EQ(cache.Listing(host, directories[0], listing), 0);
   }
-  EXPECT_EQ(cache.KeptDirectories(), ListingCache::kDirectories);
-  for (const std::string& directory : directories) EXPECT_EQ(host.ListingsOf(directory), 1);
-  ASSERT_EQ(cache.Listing(host, directories[1], listing), 0);
-  EXPECT_EQ(host.ListingsOf(directories[1]), 2);
-  EXPECT_EQ(host.ListingsOf(directories[0]), 1);
+  EXPECT_EQ(cache.KeptDirectories(), 4u);
+  EXPECT_LE(cache.KeptBytes(), one * 4 + one / 2);
+  for (std::size_t i = 1; i < directories.size(); ++i)
+    EXPECT_EQ(host.ListingsOf(directories[i]), 1) << i;
+  EXPECT_EQ(host.ListingsOf(directories[0]), 2);  // the probe's and the cache's
+  // The last three are kept; the one before them went.
+  const std::size_t last = directories.size() - 1;
+  for (std::size_t i = last - 2; i <= last; ++i)
+    ASSERT_EQ(cache.Listing(host, directories[i], listing), 0);
+  ASSERT_EQ(cache.Listing(host, directories[last - 3], listing), 0);
+  for (std::size_t i = last - 2; i <= last; ++i) EXPECT_EQ(host.ListingsOf(directories[i]), 1);
+  EXPECT_EQ(host.ListingsOf(directories[last - 3]), 2);
+
+  // Many small directories fit a large bound: no count of directories holds
+  // them back.
+  ListingCache roomy;
+  for (const std::string& directory : directories)
+    ASSERT_EQ(roomy.Listing(host, directory, listing), 0);
+  EXPECT_EQ(roomy.KeptDirectories(), directories.size());
+}
+
+TEST_F(DosListings, AListingLargerThanTheBoundIsKeptAlone) {
+  const std::vector<std::string> big = MakeDirectories(machine, 1, 400);
+  machine.MakeDirectory("board/small");
+  const std::string small = Host("board/small");
+  std::shared_ptr<const DirectoryListing> listing;
+  ListingCache cache(4096);
+  ASSERT_EQ(cache.Listing(host, small, listing), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(cache.Listing(host, big[0], listing), 0);
+  EXPECT_EQ(listing->size(), 400u);
+  EXPECT_EQ(host.ListingsOf(big[0]), 1);
+  EXPECT_EQ(cache.KeptDirectories(), 1u);
+  EXPECT_GT(cache.KeptBytes(), 4096u);
+  // The small one went for it; used again, it puts the big one out.
+  ASSERT_EQ(cache.Listing(host, small, listing), 0);
+  EXPECT_EQ(host.ListingsOf(small), 2);
+  ASSERT_EQ(cache.Listing(host, big[0], listing), 0);
+  EXPECT_EQ(host.ListingsOf(big[0]), 2);
 }
 
 TEST_F(DosListings, AListingMadeJustAfterAChangeIsNotTrusted) {
@@ -407,7 +503,7 @@ TEST_F(DosListings, AListingMadeJustAfterAChangeIsNotTrusted) {
   ASSERT_EQ(cache.Listing(host, area, listing), 0);
   ASSERT_EQ(cache.Listing(host, area, listing), 0);
   EXPECT_EQ(host.ListingsOf(area), 3);
-  EXPECT_EQ(listing->names.size(), 50u);
+  EXPECT_EQ(listing->size(), 50u);
 }
 
 }  // namespace

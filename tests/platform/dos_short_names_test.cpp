@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -54,6 +55,24 @@ std::vector<std::string> ReferenceShortNames(const std::vector<std::string>& sor
     }
   }
   return result;
+}
+
+// The short names the layer gives host names in sorted order, as texts.
+std::vector<std::string> ShortNamesOf(const std::vector<std::string>& sorted) {
+  std::string bytes;
+  std::vector<std::uint32_t> offsets;
+  std::vector<std::uint32_t> order;
+  for (const std::string& name : sorted) {
+    order.push_back(static_cast<std::uint32_t>(offsets.size()));
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += name;
+  }
+  offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+  std::vector<ListedEntry> entries(sorted.size());
+  GiveShortNames({bytes.data(), offsets.data(), sorted.size()}, order, entries);
+  std::vector<std::string> texts;
+  for (const ListedEntry& entry : entries) texts.push_back(ShortNameText(entry.short_name));
+  return texts;
 }
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {

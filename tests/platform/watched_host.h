@@ -16,7 +16,8 @@ namespace kelvor::testing {
 
 class WatchedHost : public ForwardingHostFileSystem {
  public:
-  enum Call { kListing, kStatus, kCanWrite, kEnterCheck, kCalls };
+  // Status and write checks by whole path, and by name in an open directory.
+  enum Call { kListing, kStatus, kCanWrite, kStatusAt, kCanWriteAt, kEnterCheck, kCalls };
 
   int Count(Call call) const { return counts_[call]; }
   void ResetCounts() { counts_ = {}; }
@@ -49,11 +50,22 @@ class WatchedHost : public ForwardingHostFileSystem {
     ++listings_of_[path];
     return ForwardingHostFileSystem::ListDirectory(path, names);
   }
-  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                         std::vector<dos::HostListedKind>& kinds) override {
+  int ListDirectoryKinds(const std::string& path, const TakeListed& take) override {
     ++counts_[kListing];
     ++listings_of_[path];
-    return ForwardingHostFileSystem::ListDirectoryKinds(path, names, kinds);
+    return ForwardingHostFileSystem::ListDirectoryKinds(path, take);
+  }
+  int StatusAt(int directory, const std::string& name, dos::HostStatus& status) override {
+    ++counts_[kStatusAt];
+    return ForwardingHostFileSystem::StatusAt(directory, name, status);
+  }
+  int LinkStatusAt(int directory, const std::string& name, dos::HostStatus& status) override {
+    ++counts_[kStatusAt];
+    return ForwardingHostFileSystem::LinkStatusAt(directory, name, status);
+  }
+  int CanWriteAt(int directory, const std::string& name) override {
+    ++counts_[kCanWriteAt];
+    return ForwardingHostFileSystem::CanWriteAt(directory, name);
   }
   int CanEnterDirectory(const std::string& path) override {
     ++counts_[kEnterCheck];

@@ -111,6 +111,30 @@ int FaultyHostFileSystem::ListDirectory(const std::string& path, std::vector<std
   return ForwardingHostFileSystem::ListDirectory(path, names);
 }
 
+int FaultyHostFileSystem::OpenDirectory(const std::string& path) {
+  if (const int error = Check(HostCall::OpenDirectory, path)) return -error;
+  const int fd = ForwardingHostFileSystem::OpenDirectory(path);
+  if (fd >= 0) open_paths_[fd] = path;
+  return fd;
+}
+
+int FaultyHostFileSystem::StatusAt(int directory, const std::string& name,
+                                   dos::HostStatus& status) {
+  if (const int error = Check(HostCall::Status, PathOf(directory) + "/" + name)) return -error;
+  return ForwardingHostFileSystem::StatusAt(directory, name, status);
+}
+
+int FaultyHostFileSystem::LinkStatusAt(int directory, const std::string& name,
+                                       dos::HostStatus& status) {
+  if (const int error = Check(HostCall::LinkStatus, PathOf(directory) + "/" + name)) return -error;
+  return ForwardingHostFileSystem::LinkStatusAt(directory, name, status);
+}
+
+int FaultyHostFileSystem::CanWriteAt(int directory, const std::string& name) {
+  if (const int error = Check(HostCall::CanWrite, PathOf(directory) + "/" + name)) return -error;
+  return ForwardingHostFileSystem::CanWriteAt(directory, name);
+}
+
 int FaultyHostFileSystem::RealPath(const std::string& path, std::string& resolved) {
   if (const int error = Check(HostCall::RealPath, path)) return -error;
   return ForwardingHostFileSystem::RealPath(path, resolved);
@@ -145,11 +169,9 @@ int FaultyHostFileSystem::CopyAccessList(const std::string& from, int fd) {
   return ForwardingHostFileSystem::CopyAccessList(from, fd);
 }
 
-int FaultyHostFileSystem::ListDirectoryKinds(const std::string& path,
-                                             std::vector<std::string>& names,
-                                             std::vector<dos::HostListedKind>& kinds) {
+int FaultyHostFileSystem::ListDirectoryKinds(const std::string& path, const TakeListed& take) {
   if (const int error = Check(HostCall::ListDirectoryKinds, path)) return -error;
-  return ForwardingHostFileSystem::ListDirectoryKinds(path, names, kinds);
+  return ForwardingHostFileSystem::ListDirectoryKinds(path, take);
 }
 
 int FaultyHostFileSystem::CanEnterDirectory(const std::string& path) {

@@ -33,6 +33,7 @@ enum class HostCall {
   OpenUnnamed,
   LinkUnnamed,
   SyncDirectory,
+  OpenDirectory,
   SetOwner,
   CopyAccessList,
   ListDirectoryKinds,
@@ -77,10 +78,14 @@ class FaultyHostFileSystem : public dos::ForwardingHostFileSystem {
   int OpenUnnamed(const std::string& directory, std::uint32_t mode) override;
   int LinkUnnamed(int fd, const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
+  int OpenDirectory(const std::string& path) override;
+  // Failed as the calls on the whole path would be.
+  int StatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
+  int LinkStatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
+  int CanWriteAt(int directory, const std::string& name) override;
   int SetOwner(int fd, std::uint32_t user, std::uint32_t group) override;
   int CopyAccessList(const std::string& from, int fd) override;
-  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                         std::vector<dos::HostListedKind>& kinds) override;
+  int ListDirectoryKinds(const std::string& path, const TakeListed& take) override;
   int CanEnterDirectory(const std::string& path) override;
   int DirectoryStamp(const std::string& path, dos::HostDirectoryStamp& stamp) override;
 

@@ -53,13 +53,36 @@ struct DirectoryEntry {
   std::string host_path;
 };
 
+// A host directory open for look-ups relative to it, closed with the last
+// cursor that holds it.
+class OpenHostDirectory {
+ public:
+  OpenHostDirectory(HostFileSystem& host, int fd) : host_(host), fd_(fd) {}
+  ~OpenHostDirectory() { host_.Close(fd_); }
+  OpenHostDirectory(const OpenHostDirectory&) = delete;
+  OpenHostDirectory& operator=(const OpenHostDirectory&) = delete;
+  int Descriptor() const { return fd_; }
+
+ private:
+  HostFileSystem& host_;
+  int fd_;
+};
+
 // A find-first listing walked entry by entry: an entry's attributes, size
-// and time are looked up only when it is handed out.
+// and time are looked up only when it is handed out, by its name in its
+// open directory.
 struct FindCursor {
   std::shared_ptr<const DirectoryListing> listing;
-  std::string directory;  // host path
-  std::string prefix;     // "C:\\DIR\\": what the full names begin with
-  std::string wanted;     // the last part of the pattern
+  std::shared_ptr<const OpenHostDirectory> opened;  // at the first look-up
+  bool open_failed = false;                         // then by whole paths
+  // Whether the file system takes writes, once a write check told (-1
+  // before).
+  int place_writable = -1;
+  std::uint32_t user = 0;  // this process's
+  FcbName wanted_form{};   // the pattern's
+  std::string directory;   // host path
+  std::string prefix;      // "C:\\DIR\\": what the full names begin with
+  std::string wanted;      // the last part of the pattern
   std::uint8_t attribute_mask = 0;
   int dots = 0;          // "." and ".." still to come: 2, 1 or 0
   std::size_t next = 0;  // the listing's next entry to look at
@@ -268,6 +291,7 @@ class Dos {
     std::vector<std::string> current;  // host names below the root
   };
   struct OpenHandle;
+  class EntryLookUp;
 
   // The drive whose root holds a host path (the deepest), and how many of
   // the path's names the root takes; -1 when none does.

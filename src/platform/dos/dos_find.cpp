@@ -84,11 +84,74 @@ DosError Dos::FindFirstEntry(std::string_view pattern, std::uint8_t attribute_ma
   if (!cursor.prefix.empty() && cursor.prefix.back() != '\\' && cursor.prefix.back() != '/')
     cursor.prefix.push_back('\\');
   cursor.wanted = wanted;
+  cursor.wanted_form = FcbPatternOf(wanted);
+  cursor.user = host_.UserId();
   cursor.attribute_mask = attribute_mask;
   // "." and ".." open every directory but the root of a drive.
   cursor.dots = directory.drive >= 0 && !directory.parts.empty() ? 2 : 0;
   return DosError::None;
 }
+
+namespace {
+
+HostListedKind KindOfStatus(const HostStatus& status) {
+  switch (status.type) {
+    case HostEntryType::Regular:
+      return HostListedKind::Regular;
+    case HostEntryType::Directory:
+      return HostListedKind::Directory;
+    case HostEntryType::SymbolicLink:
+      return HostListedKind::SymbolicLink;
+    default:
+      return HostListedKind::Other;
+  }
+}
+
+}  // namespace
+
+// Look-ups of the walk's entries: by name in the open directory, so the
+// kernel does not walk the whole path again for each.
+class Dos::EntryLookUp {
+ public:
+  EntryLookUp(HostFileSystem& host, FindCursor& cursor) : host_(host), cursor_(cursor) {
+    if (!cursor.opened && !cursor.open_failed) {
+      const int fd = host.OpenDirectory(cursor.directory);
+      if (fd >= 0) {
+        cursor.opened = std::make_shared<const OpenHostDirectory>(host, fd);
+      } else {
+        cursor.open_failed = true;
+      }
+    }
+  }
+  int Status(const std::string& name, HostStatus& status) {
+    if (cursor_.opened) return host_.StatusAt(cursor_.opened->Descriptor(), name, status);
+    return host_.Status(JoinHostPath(cursor_.directory, {name}), status);
+  }
+  int LinkStatus(const std::string& name, HostStatus& status) {
+    if (cursor_.opened) return host_.LinkStatusAt(cursor_.opened->Descriptor(), name, status);
+    return host_.LinkStatus(JoinHostPath(cursor_.directory, {name}), status);
+  }
+  int CanWrite(const std::string& name) {
+    if (cursor_.opened) return host_.CanWriteAt(cursor_.opened->Descriptor(), name);
+    return host_.CanWrite(JoinHostPath(cursor_.directory, {name}));
+  }
+  // The status tells most: no write bit, or the owner's (or the
+  // superuser's) own bit, which only a read-only mount still refuses, and
+  // one write check says that for the whole directory. Others ask.
+  bool ReadOnly(const std::string& name, const HostStatus& status) {
+    if ((status.mode & 0222) == 0) return true;
+    const std::uint32_t user = cursor_.user;
+    const bool own = user == 0 || (user == status.owner && (status.mode & 0200) != 0);
+    if (own && cursor_.place_writable >= 0) return cursor_.place_writable == 0;
+    const int result = CanWrite(name);
+    if (own) cursor_.place_writable = result == -EROFS ? 0 : 1;
+    return result != 0;
+  }
+
+ private:
+  HostFileSystem& host_;
+  FindCursor& cursor_;
+};
 
 bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
   while (cursor.dots > 0) {
@@ -103,7 +166,7 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
     entry.attributes = attribute::kDirectory;
     entry.full_name = cursor.prefix + dots;
     HostStatus status;
-    if (host_.Status(cursor.directory, status) == 0) {
+    if (EntryLookUp(host_, cursor).Status(".", status) == 0) {
       const DosStamp stamp = StampOf(status.modified);
       entry.time = stamp.time;
       entry.date = stamp.date;
@@ -112,32 +175,27 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
   }
   if (!cursor.listing) return false;
   const DirectoryListing& listing = *cursor.listing;
-  while (cursor.next < listing.names.size()) {
+  while (cursor.next < listing.size()) {
     const std::size_t i = cursor.next++;
-    const std::string& short_name = listing.short_names[i];
-    if (!MatchesPattern(short_name, cursor.wanted)) continue;
-    const std::string& host_name = listing.names[i];
-    const std::string host_path = JoinHostPath(cursor.directory, {host_name});
+    const FcbName& short_form = listing.ShortForm(i);
+    if (!HasShortName(short_form) || !MatchesPattern(short_form, cursor.wanted_form)) continue;
+    std::string host_name(listing.Name(i));
+    EntryLookUp look_up(host_, cursor);
     // The kind as the listing told it; a status call only where it did not
     // say, or for a link, to learn what it leads to.
     HostStatus status;
     bool known = false;  // status holds the entry (or its link's target)
-    HostListedKind kind = listing.kinds[i];
+    HostListedKind kind = listing.Kind(i);
     if (kind == HostListedKind::Unknown) {
-      if (host_.LinkStatus(host_path, status) != 0) continue;  // gone since the listing
+      if (look_up.LinkStatus(host_name, status) != 0) continue;  // gone since the listing
       known = true;
-      kind = status.type == HostEntryType::Regular        ? HostListedKind::Regular
-             : status.type == HostEntryType::Directory    ? HostListedKind::Directory
-             : status.type == HostEntryType::SymbolicLink ? HostListedKind::SymbolicLink
-                                                          : HostListedKind::Other;
+      kind = KindOfStatus(status);
     }
     if (kind == HostListedKind::SymbolicLink) {
-      known = host_.Status(host_path, status) == 0;
-      if (!known && host_.LinkStatus(host_path, status) != 0) continue;         // gone
-      kind = !known                                    ? HostListedKind::Other  // to nothing
-             : status.type == HostEntryType::Regular   ? HostListedKind::Regular
-             : status.type == HostEntryType::Directory ? HostListedKind::Directory
-                                                       : HostListedKind::Other;
+      known = look_up.Status(host_name, status) == 0;
+      if (!known && look_up.LinkStatus(host_name, status) != 0) continue;  // gone
+      kind = !known ? HostListedKind::Other : KindOfStatus(status);        // to nothing
+      if (kind == HostListedKind::SymbolicLink) kind = HostListedKind::Other;
     }
     std::uint8_t attributes = kind == HostListedKind::Directory ? attribute::kDirectory
                               : kind == HostListedKind::Regular ? attribute::kArchive
@@ -147,19 +205,19 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
 
     // Handed out: now its size, time and write permission.
     if (!known && kind != HostListedKind::Other) {
-      const int result = host_.Status(host_path, status);
+      const int result = look_up.Status(host_name, status);
       if (result == -ENOENT) continue;  // gone since the listing
       known = result == 0;
     }
     entry = DirectoryEntry{};
-    entry.short_name = short_name;
-    entry.host_name = host_name;
-    entry.full_name = cursor.prefix + short_name;
-    entry.host_path = host_path;
+    entry.short_name = ShortNameText(short_form);
+    entry.full_name = cursor.prefix + entry.short_name;
+    entry.host_path = cursor.directory;
+    if (entry.host_path.back() != '/') entry.host_path.push_back('/');
+    entry.host_path += host_name;
     entry.attributes = attributes;
     if (known && kind == HostListedKind::Regular) {
-      if ((status.mode & 0222) == 0 || host_.CanWrite(host_path) != 0)
-        entry.attributes |= attribute::kReadOnly;
+      if (look_up.ReadOnly(host_name, status)) entry.attributes |= attribute::kReadOnly;
       entry.size = static_cast<std::uint32_t>(
           std::min<std::uint64_t>(status.size, std::numeric_limits<std::uint32_t>::max()));
     }
@@ -168,8 +226,11 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
       entry.time = stamp.time;
       entry.date = stamp.date;
     }
+    entry.host_name = std::move(host_name);
     return true;
   }
+  // At the end: the directory need not stay open.
+  cursor.opened.reset();
   return false;
 }
 

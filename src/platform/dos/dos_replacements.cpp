@@ -143,11 +143,7 @@ void Dos::RemoveLeftovers(const std::string& directory) {
   // directory of many names costs a look-up, not a walk, when it is current.
   std::shared_ptr<const DirectoryListing> listing;
   if (listings_.Listing(host_, directory, listing) < 0) return;
-  const std::vector<std::string>& all = listing->names;
-  std::vector<std::string> names;
-  for (auto at = std::lower_bound(all.begin(), all.end(), kScratchPrefix);
-       at != all.end() && at->starts_with(kScratchPrefix); ++at)
-    names.push_back(*at);
+  const std::vector<std::string> names = listing->NamesStartingWith(kScratchPrefix);
   const int own = host_.ProcessId();
   const std::uint32_t user = host_.UserId();
   const std::string machine = host_.MachineName();

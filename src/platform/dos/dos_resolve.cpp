@@ -65,7 +65,7 @@ std::string MatchIn(HostFileSystem& host, ListingCache& cache, const std::string
       found = listing->Match(wanted);
     }
     if (!found) return std::nullopt;
-    const std::string& name = listing->names[*found];
+    const std::string name(listing->Name(*found));
     // A kept listing is trusted only as far as the host bears it out.
     if (!fresh && host.LinkStatus(JoinHostPath(directory, {name}), status) != 0)
       return std::nullopt;

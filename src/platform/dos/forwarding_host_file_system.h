@@ -56,9 +56,18 @@ class ForwardingHostFileSystem : public HostFileSystem {
   int ProcessId() override { return inner_.ProcessId(); }
   std::uint32_t UserId() override { return inner_.UserId(); }
   bool ProcessRunning(int process_id) override { return inner_.ProcessRunning(process_id); }
-  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                         std::vector<HostListedKind>& kinds) override {
-    return inner_.ListDirectoryKinds(path, names, kinds);
+  int ListDirectoryKinds(const std::string& path, const TakeListed& take) override {
+    return inner_.ListDirectoryKinds(path, take);
+  }
+  int OpenDirectory(const std::string& path) override { return inner_.OpenDirectory(path); }
+  int StatusAt(int directory, const std::string& name, HostStatus& status) override {
+    return inner_.StatusAt(directory, name, status);
+  }
+  int LinkStatusAt(int directory, const std::string& name, HostStatus& status) override {
+    return inner_.LinkStatusAt(directory, name, status);
+  }
+  int CanWriteAt(int directory, const std::string& name) override {
+    return inner_.CanWriteAt(directory, name);
   }
   int CanEnterDirectory(const std::string& path) override { return inner_.CanEnterDirectory(path); }
   int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp) override {

@@ -196,10 +196,7 @@ class PosixFileSystem : public HostFileSystem {
     // EPERM: it runs, under another user.
     return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
   }
-  int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                         std::vector<HostListedKind>& kinds) override {
-    names.clear();
-    kinds.clear();
+  int ListDirectoryKinds(const std::string& path, const TakeListed& take) override {
     std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), &::closedir);
     if (!directory) return -errno;
     errno = 0;
@@ -210,11 +207,28 @@ class PosixFileSystem : public HostFileSystem {
         errno = 0;
         continue;
       }
-      names.emplace_back(name);
-      kinds.push_back(KindOf(entry->d_type));
+      take(name, KindOf(entry->d_type));
       errno = 0;
     }
     return errno != 0 ? -errno : 0;
+  }
+  int OpenDirectory(const std::string& path) override {
+    return Result(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  }
+  int StatusAt(int directory, const std::string& name, HostStatus& status) override {
+    struct stat host {};
+    if (::fstatat(directory, name.c_str(), &host, 0) < 0) return -errno;
+    Fill(host, status);
+    return 0;
+  }
+  int LinkStatusAt(int directory, const std::string& name, HostStatus& status) override {
+    struct stat host {};
+    if (::fstatat(directory, name.c_str(), &host, AT_SYMLINK_NOFOLLOW) < 0) return -errno;
+    Fill(host, status);
+    return 0;
+  }
+  int CanWriteAt(int directory, const std::string& name) override {
+    return Result(::faccessat(directory, name.c_str(), W_OK, 0));
   }
   int CanEnterDirectory(const std::string& path) override {
     // Entering needs search permission as well as reading.

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvor::dos {
@@ -93,11 +95,12 @@ class HostFileSystem {
   virtual bool ProcessRunning(int process_id) = 0;
 
   // --- Directories ---------------------------------------------------------
-  // The names in a directory with their kinds, "." and ".." left out, in no
-  // particular order; Unknown where the file system does not say. The kinds
-  // run parallel to the names.
-  virtual int ListDirectoryKinds(const std::string& path, std::vector<std::string>& names,
-                                 std::vector<HostListedKind>& kinds) = 0;
+  // Hands each entry of a directory to `take` with its kind (Unknown where
+  // the file system does not say), "." and ".." left out, in no particular
+  // order: a listing of any size is never held twice. The name is valid
+  // only during the call.
+  using TakeListed = std::function<void(std::string_view name, HostListedKind kind)>;
+  virtual int ListDirectoryKinds(const std::string& path, const TakeListed& take) = 0;
   // Whether a directory may be entered and read (0) or not (-errno).
   virtual int CanEnterDirectory(const std::string& path) = 0;
   // Follows symbolic links. -ENOSYS from a file system that cannot tell
@@ -127,6 +130,19 @@ class HostFileSystem {
   virtual int HoldName(const std::string& name) = 0;
   // The process id of the holder of a name held with HoldName, or -errno.
   virtual int NameHolder(const std::string& name) = 0;
+
+  // --- Look-ups relative to an open directory ------------------------------
+  // The entries a listing hands out are looked up by name in their open
+  // directory, so the kernel does not walk the whole path for each.
+  // A directory opened for look-ups (O_PATH): a descriptor to Close, or
+  // -errno.
+  virtual int OpenDirectory(const std::string& path) = 0;
+  // Status of the entry `name` of an open directory: following a symbolic
+  // link (fstatat), or not.
+  virtual int StatusAt(int directory, const std::string& name, HostStatus& status) = 0;
+  virtual int LinkStatusAt(int directory, const std::string& name, HostStatus& status) = 0;
+  // Whether this process may write the entry (faccessat): 0 or -errno.
+  virtual int CanWriteAt(int directory, const std::string& name) = 0;
 };
 
 // The machine's own file system (POSIX calls).

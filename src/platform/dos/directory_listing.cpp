@@ -1,0 +1,115 @@
+#include "platform/dos/directory_listing.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelvor::dos {
+namespace {
+
+// The first entry of [from, to) whose name is not below `name`.
+std::size_t LowerBound(const NameTable& names, std::size_t from, std::size_t to,
+                       std::string_view name) {
+  while (from < to) {
+    const std::size_t middle = from + (to - from) / 2;
+    if (names[middle] < name) {
+      from = middle + 1;
+    } else {
+      to = middle;
+    }
+  }
+  return from;
+}
+
+}  // namespace
+
+ListingArray<std::uint32_t> DirectoryListing::SortedOrder() const {
+  const NameTable names = Names();
+  ListingArray<std::uint32_t> order;
+  order.resize(size());
+  std::size_t subdirectory = 0;
+  std::size_t other = subdirectories_;
+  for (std::size_t k = 0; k < size(); ++k) {
+    const bool take_subdirectory =
+        subdirectory < subdirectories_ && (other == size() || names[subdirectory] < names[other]);
+    order[k] = static_cast<std::uint32_t>(take_subdirectory ? subdirectory++ : other++);
+  }
+  return order;
+}
+
+std::optional<std::size_t> DirectoryListing::Find(std::string_view name) const {
+  const NameTable names = Names();
+  for (const auto& [from, to] :
+       {std::pair{std::size_t{0}, subdirectories_}, std::pair{subdirectories_, size()}}) {
+    const std::size_t found = LowerBound(names, from, to, name);
+    if (found < to && names[found] == name) return found;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> DirectoryListing::NamesStartingWith(std::string_view prefix) const {
+  const NameTable names = Names();
+  std::vector<std::string> found;
+  for (const auto& [from, to] :
+       {std::pair{std::size_t{0}, subdirectories_}, std::pair{subdirectories_, size()}}) {
+    for (std::size_t at = LowerBound(names, from, to, prefix);
+         at < to && names[at].starts_with(prefix); ++at)
+      found.emplace_back(names[at]);
+  }
+  return found;
+}
+
+std::optional<std::size_t> DirectoryListing::Match(std::string_view part) const {
+  if (auto exact = Find(part)) return exact;
+  if (size() == 0) return std::nullopt;
+  const NameTable names = Names();
+  const std::string capitals = InCapitals(part);
+  // A part that is an 8.3 name in capitals names what has that short name:
+  // the first host name of those capitals has them as its short name (an
+  // alias never takes a real short name), so the look-up by short name
+  // alone gives what the look-up by capitals would. Any other part can
+  // only be a host name in another case.
+  if (IsValidShortName(capitals)) {
+    if (!by_short_name_made_) {
+      by_short_name_made_ = true;
+      for (std::size_t i = 0; i < size(); ++i) {
+        if (HasShortName(entries_[i].short_name))
+          by_short_name_.push_back(static_cast<std::uint32_t>(i));
+      }
+      std::sort(by_short_name_.begin(), by_short_name_.end(),
+                [this](std::uint32_t a, std::uint32_t b) {
+                  return std::memcmp(ShortForm(a).data(), ShortForm(b).data(), sizeof(FcbName)) < 0;
+                });
+      by_short_name_.ShrinkToFit();
+    }
+    const FcbName wanted = FcbNameOf(capitals);
+    const auto found =
+        std::lower_bound(by_short_name_.begin(), by_short_name_.end(), wanted,
+                         [this](std::uint32_t a, const FcbName& b) {
+                           return std::memcmp(ShortForm(a).data(), b.data(), sizeof(FcbName)) < 0;
+                         });
+    if (found != by_short_name_.end() && ShortForm(*found) == wanted) return *found;
+    return std::nullopt;
+  }
+  if (!by_capitals_made_) {
+    by_capitals_made_ = true;
+    by_capitals_.resize(size());
+    for (std::size_t i = 0; i < size(); ++i) by_capitals_[i] = static_cast<std::uint32_t>(i);
+    std::sort(by_capitals_.begin(), by_capitals_.end(), [&names](std::uint32_t a, std::uint32_t b) {
+      const int order = CompareCapitals(names[a], names[b]);
+      return order != 0 ? order < 0 : names[a] < names[b];
+    });
+    by_capitals_.ShrinkToFit();
+  }
+  const auto found = std::lower_bound(
+      by_capitals_.begin(), by_capitals_.end(), part,
+      [&names](std::uint32_t a, std::string_view b) { return CompareCapitals(names[a], b) < 0; });
+  if (found != by_capitals_.end() && CompareCapitals(names[*found], part) == 0) return *found;
+  return std::nullopt;
+}
+
+std::size_t DirectoryListing::Bytes() const {
+  return sizeof(*this) + names_.Bytes() + offsets_.Bytes() + entries_.Bytes() +
+         by_capitals_.Bytes() + by_short_name_.Bytes();
+}
+
+}  // namespace kelvor::dos

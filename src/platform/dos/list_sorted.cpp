@@ -1,0 +1,143 @@
+// A directory listed, sorted and given its short names. The names are read
+// into one block as they come, each after its length and kind; a record of
+// 16 bytes per name, headed by eight bytes of the name past what all names
+// share, is sorted; the names are then copied into sorted order in one
+// sequential pass.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "platform/dos/directory_listing.h"
+#include "platform/interruption.h"
+
+namespace kelvor::dos {
+namespace {
+
+struct SortRecord {
+  std::uint64_t key = 0;     // eight bytes from the first the names do not all share
+  std::uint32_t offset = 0;  // of the name's bytes
+  std::uint16_t length = 0;
+  std::uint8_t later = 0;  // 0 for a listed subdirectory: those come first
+  std::uint8_t unused = 0;
+};
+static_assert(sizeof(SortRecord) == 16);
+
+// Before each name in the block as it came: its length and its kind, so
+// that the sorted records shrink to a 32-bit offset each before the sorted
+// names are made, and the two blocks of names are all the pass holds.
+constexpr std::size_t kHead = 2;
+
+std::size_t SharedStart(const ListingBuffer& names, const ListingArray<SortRecord>& records) {
+  if (records.empty()) return 0;
+  const char* first = names.data() + records[0].offset;
+  std::size_t shared = records[0].length;
+  for (const SortRecord& record : records) {
+    const char* name = names.data() + record.offset;
+    std::size_t same = 0;
+    const std::size_t most = std::min<std::size_t>(shared, record.length);
+    while (same < most && name[same] == first[same]) ++same;
+    shared = same;
+    if (shared == 0) break;
+  }
+  return shared;
+}
+
+void SortRecords(const ListingBuffer& names, ListingArray<SortRecord>& records) {
+  const std::size_t skip = SharedStart(names, records);
+  for (SortRecord& record : records) {
+    const auto* name = reinterpret_cast<const unsigned char*>(names.data() + record.offset);
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+      const std::size_t at = skip + i;
+      key = key << 8 | (at < record.length ? name[at] : 0u);
+    }
+    record.key = key;
+  }
+  // Past the key, the rest of the names; a name that ends sorts first.
+  const std::size_t rest = skip + 8;
+  const char* bytes = names.data();
+  std::sort(
+      records.begin(), records.end(), [bytes, rest](const SortRecord& a, const SortRecord& b) {
+        if (a.later != b.later) return a.later < b.later;
+        if (a.key != b.key) return a.key < b.key;
+        const std::size_t a_rest = a.length > rest ? a.length - rest : 0;
+        const std::size_t b_rest = b.length > rest ? b.length - rest : 0;
+        const int order =
+            std::memcmp(bytes + a.offset + rest, bytes + b.offset + rest, std::min(a_rest, b_rest));
+        return order != 0 ? order < 0 : a.length < b.length;
+      });
+}
+
+}  // namespace
+
+int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing) {
+  listing = DirectoryListing{};
+  ListingBuffer arrived;  // the names as they came
+  ListingArray<SortRecord> records;
+  bool too_many = false;
+  const int result =
+      host.ListDirectoryKinds(directory, [&](std::string_view name, HostListedKind kind) {
+        if (too_many || name.empty()) return;
+        // 32-bit offsets: names of more than 4 GiB in all are past them.
+        if (name.size() > 255 ||
+            arrived.size() + kHead + name.size() >= std::numeric_limits<std::uint32_t>::max()) {
+          too_many = true;
+          return;
+        }
+        const char head[kHead] = {static_cast<char>(name.size()), static_cast<char>(kind)};
+        arrived.Append(head, kHead);
+        SortRecord record;
+        record.offset = static_cast<std::uint32_t>(arrived.size());
+        record.length = static_cast<std::uint16_t>(name.size());
+        record.later = kind == HostListedKind::Directory ? 0 : 1;
+        records.push_back(record);
+        arrived.Append(name.data(), name.size());
+      });
+  if (result < 0) return result;
+  if (too_many) return -EOVERFLOW;
+  CheckInterruption();
+  SortRecords(arrived, records);
+  CheckInterruption();
+
+  // Shrunk in place to the offsets of the names (record k's goes where k /
+  // 4 was, already read), and then, in the same block, the offsets of the
+  // sorted names.
+  const std::size_t count = records.size();
+  ListingBuffer& block = records.Buffer();
+  for (std::size_t k = 0; k < count; ++k) {
+    SortRecord record;
+    std::memcpy(&record, block.data() + k * sizeof(SortRecord), sizeof record);
+    std::memcpy(block.data() + k * sizeof(std::uint32_t), &record.offset, sizeof record.offset);
+  }
+  block.Resize((count + 1) * sizeof(std::uint32_t));  // one more: the end of the last
+  block.ShrinkToFit();
+  ListingArray<HostListedKind> kinds;
+  kinds.resize(count);
+  listing.names_.Resize(arrived.size() - count * kHead);
+  std::uint32_t at = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::uint32_t offset;
+    std::memcpy(&offset, block.data() + k * sizeof offset, sizeof offset);
+    const auto length = static_cast<unsigned char>(arrived.data()[offset - kHead]);
+    kinds[k] = static_cast<HostListedKind>(arrived.data()[offset - kHead + 1]);
+    if (kinds[k] == HostListedKind::Directory) ++listing.subdirectories_;
+    std::memcpy(listing.names_.data() + at, arrived.data() + offset, length);
+    std::memcpy(block.data() + k * sizeof at, &at, sizeof at);
+    at += length;
+  }
+  arrived.Release();
+  std::memcpy(block.data() + count * sizeof(std::uint32_t), &at, sizeof at);
+  listing.offsets_.Buffer() = std::move(block);
+  CheckInterruption();
+
+  listing.entries_.resize(count);
+  for (std::size_t k = 0; k < count; ++k) listing.entries_[k].kind = kinds[k];
+  kinds.Release();
+  const ListingArray<std::uint32_t> sorted = listing.SortedOrder();
+  GiveShortNames(listing.Names(), {sorted.data(), sorted.size()},
+                 {listing.entries_.data(), listing.entries_.size()});
+  return 0;
+}
+
+}  // namespace kelvor::dos

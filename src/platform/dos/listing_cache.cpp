@@ -1,0 +1,130 @@
+#include "platform/dos/listing_cache.h"
+
+#include <iterator>
+
+#include "platform/dos/short_names.h"
+
+namespace kelvor::dos {
+namespace {
+
+// What keeping a listing costs beside its own blocks: its record here and
+// its place in the table.
+constexpr std::size_t kKeptOverhead = 256;
+
+}  // namespace
+
+int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
+                          std::shared_ptr<const DirectoryListing>& listing, bool* fresh) {
+  if (fresh != nullptr) *fresh = false;
+  HostDirectoryStamp stamp;
+  const bool stamped = host.DirectoryStamp(directory, stamp) == 0;
+  const Identity identity{stamp.device, stamp.inode};
+  if (stamped) {
+    if (const auto found = by_identity_.find(identity); found != by_identity_.end()) {
+      const KeptList::iterator kept = found->second;
+      if (kept->settled && kept->changed == stamp.changed) {
+        listing = kept->listing;
+        Use(kept);
+        return 0;
+      }
+      Drop(kept);  // made afresh below
+    }
+  }
+  auto made = std::make_shared<DirectoryListing>();
+  if (const int result = ListSorted(host, directory, *made); result < 0) return result;
+  listing = made;
+  if (fresh != nullptr) *fresh = true;
+  if (!stamped) return 0;
+  Kept kept;
+  kept.identity = identity;
+  kept.changed = stamp.changed;
+  kept.settled = stamp.now - stamp.changed >= kUnsettled;
+  kept.listing = std::move(made);
+  kept_.push_front(std::move(kept));
+  by_identity_[identity] = kept_.begin();
+  Use(kept_.begin());
+  return 0;
+}
+
+int ListingCache::Relist(HostFileSystem& host, const std::string& directory,
+                         std::shared_ptr<const DirectoryListing>& listing) {
+  Forget(host, directory);
+  return Listing(host, directory, listing);
+}
+
+ListingCache::Kept* ListingCache::Find(const Identity& identity) {
+  const auto found = by_identity_.find(identity);
+  return found == by_identity_.end() ? nullptr : &*found->second;
+}
+
+void ListingCache::Drop(KeptList::iterator kept) {
+  kept_bytes_ -= kept->bytes;
+  by_identity_.erase(kept->identity);
+  kept_.erase(kept);
+}
+
+void ListingCache::Use(KeptList::iterator kept) {
+  kept_.splice(kept_.begin(), kept_, kept);
+  const std::size_t bytes = kept->listing->Bytes() + kKeptOverhead;
+  kept_bytes_ += bytes - kept->bytes;
+  kept->bytes = bytes;
+  while (kept_bytes_ > byte_bound_ && kept_.size() > 1) Drop(std::prev(kept_.end()));
+}
+
+ListingCache::Mark ListingCache::BeforeReplacing(HostFileSystem& host,
+                                                 const std::string& directory) {
+  Mark mark;
+  HostDirectoryStamp stamp;
+  if (host.DirectoryStamp(directory, stamp) != 0) return mark;
+  const Kept* kept = Find({stamp.device, stamp.inode});
+  mark.kept_and_current = kept != nullptr && kept->settled && kept->changed == stamp.changed;
+  mark.device = stamp.device;
+  mark.inode = stamp.inode;
+  return mark;
+}
+
+void ListingCache::AfterReplacing(HostFileSystem& host, const std::string& directory,
+                                  const Mark& mark, std::string_view name) {
+  HostDirectoryStamp stamp;
+  Kept* kept = mark.kept_and_current ? Find({mark.device, mark.inode}) : nullptr;
+  if (kept == nullptr || host.DirectoryStamp(directory, stamp) != 0 ||
+      stamp.device != mark.device || stamp.inode != mark.inode || !kept->listing->Find(name)) {
+    Forget(host, directory);
+    return;
+  }
+  kept->changed = stamp.changed;
+}
+
+void ListingCache::Forget(HostFileSystem& host, const std::string& directory) {
+  if (kept_.empty()) return;
+  HostDirectoryStamp stamp;
+  if (host.DirectoryStamp(directory, stamp) != 0) {
+    // Cannot tell which: forget them all.
+    kept_.clear();
+    by_identity_.clear();
+    kept_bytes_ = 0;
+    return;
+  }
+  if (const auto found = by_identity_.find({stamp.device, stamp.inode});
+      found != by_identity_.end())
+    Drop(found->second);
+}
+
+std::string ShortNameIn(HostFileSystem& host, ListingCache& cache, const std::string& directory,
+                        const std::string& name) {
+  // A short name already, in capitals: it sorts before every other spelling
+  // of itself, so it keeps its name without a look at the directory.
+  if (IsValidShortName(name)) return name;
+  std::shared_ptr<const DirectoryListing> listing;
+  bool fresh = false;
+  if (cache.Listing(host, directory, listing, &fresh) == 0) {
+    if (auto found = listing->Find(name)) return listing->ShortName(*found);
+    // A name the kept listing lacks: another program made it since.
+    if (!fresh && cache.Relist(host, directory, listing) == 0) {
+      if (auto found = listing->Find(name)) return listing->ShortName(*found);
+    }
+  }
+  return InCapitals(name);
+}
+
+}  // namespace kelvor::dos
