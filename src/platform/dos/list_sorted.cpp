@@ -1,8 +1,8 @@
 // A directory listed, sorted and given its short names. The names are read
-// into one block as they come, each after its length and kind; a record of
+// into one block as they come, each after its length and kind; records of
 // 16 bytes per name, headed by eight bytes of the name past what all names
-// share, is sorted; the names are then copied into sorted order in one
-// sequential pass.
+// share, are sorted by those, and each run that agrees by the next eight;
+// the names are then copied into sorted order in one sequential pass.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -43,30 +43,52 @@ std::size_t SharedStart(const ListingBuffer& names, const ListingArray<SortRecor
   return shared;
 }
 
-void SortRecords(const ListingBuffer& names, ListingArray<SortRecord>& records) {
-  const std::size_t skip = SharedStart(names, records);
-  for (SortRecord& record : records) {
-    const auto* name = reinterpret_cast<const unsigned char*>(names.data() + record.offset);
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      const std::size_t at = skip + i;
-      key = key << 8 | (at < record.length ? name[at] : 0u);
-    }
-    record.key = key;
+// Eight bytes of a name from `depth` on, big-endian, zeros past its end.
+std::uint64_t KeyAt(const char* bytes, const SortRecord& record, std::size_t depth) {
+  const auto* name = reinterpret_cast<const unsigned char*>(bytes + record.offset);
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const std::size_t at = depth + i;
+    key = key << 8 | (at < record.length ? name[at] : 0u);
   }
-  // Past the key, the rest of the names; a name that ends sorts first.
-  const std::size_t rest = skip + 8;
-  const char* bytes = names.data();
-  std::sort(
-      records.begin(), records.end(), [bytes, rest](const SortRecord& a, const SortRecord& b) {
-        if (a.later != b.later) return a.later < b.later;
-        if (a.key != b.key) return a.key < b.key;
-        const std::size_t a_rest = a.length > rest ? a.length - rest : 0;
-        const std::size_t b_rest = b.length > rest ? b.length - rest : 0;
-        const int order =
-            std::memcmp(bytes + a.offset + rest, bytes + b.offset + rest, std::min(a_rest, b_rest));
-        return order != 0 ? order < 0 : a.length < b.length;
-      });
+  return key;
+}
+
+// Sorts records [from, to), which agree on their first `depth` bytes, by
+// the eight bytes from there; each run that still agrees is sorted by the
+// next eight, and so on. Only 64-bit keys are ever compared.
+void SortFrom(const char* bytes, SortRecord* from, SortRecord* to, std::size_t depth) {
+  while (to - from > 1) {
+    bool longer = false;  // a name that goes on past these eight bytes
+    for (SortRecord* record = from; record != to; ++record) {
+      record->key = KeyAt(bytes, *record, depth);
+      longer = longer || record->length > depth + 8;
+    }
+    std::sort(from, to, [](const SortRecord& a, const SortRecord& b) {
+      return a.key != b.key ? a.key < b.key : a.length < b.length;
+    });
+    if (!longer) return;  // equal keys: names that end there, the shorter first
+    // Every run but the last is sorted below; the last one here, as a loop.
+    SortRecord* run = from;
+    while (true) {
+      SortRecord* end = run + 1;
+      while (end != to && end->key == run->key) ++end;
+      if (end == to) break;
+      SortFrom(bytes, run, end, depth + 8);
+      run = end;
+    }
+    from = run;
+    depth += 8;
+  }
+}
+
+void SortRecords(const ListingBuffer& names, ListingArray<SortRecord>& records) {
+  // Listed subdirectories first, then the rest.
+  SortRecord* const subdirectories_end = std::partition(
+      records.begin(), records.end(), [](const SortRecord& record) { return record.later == 0; });
+  const std::size_t shared = SharedStart(names, records);
+  SortFrom(names.data(), records.begin(), subdirectories_end, shared);
+  SortFrom(names.data(), subdirectories_end, records.end(), shared);
 }
 
 }  // namespace
