@@ -47,8 +47,10 @@ std::string TextFileRecord::TakeRest() {
   if (const dos::DosError error = dos_.Size(handle_, size); error != dos::DosError::None)
     Fail(error);
   // The size is a guess only (the file may grow meanwhile): reading goes on
-  // to the end.
-  std::size_t wanted = std::max<std::size_t>(size + 1, kFileBufferSize);
+  // until the host gives nothing, into a small piece past the guess, so
+  // that the whole is held once and not twice.
+  std::size_t wanted = std::max<std::size_t>(size, kFileBufferSize);
+  rest.reserve(rest.size() + wanted + kFileBufferSize);
   for (;;) {
     const std::size_t have = rest.size();
     rest.resize(have + wanted);
@@ -58,7 +60,7 @@ std::string TextFileRecord::TakeRest() {
     if (error != dos::DosError::None)
       Fail(error == dos::DosError::DeviceFault ? error : dos::DosError::ReadFault);
     if (got == 0) return rest;
-    wanted = std::max(wanted, rest.size());
+    wanted = kFileBufferSize;
   }
 }
 

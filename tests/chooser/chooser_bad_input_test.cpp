@@ -206,6 +206,31 @@ TEST_F(ChooserTest, HundredsOfSubdirectoriesAreAllListedWithTheDrives) {
   EXPECT_EQ(Trimmed(25, 1, 80), "Only the first 401 entries are listed");
 }
 
+TEST_F(ChooserTest, AScanCutByItsFilesHoldsEverySubdirectoryFirst) {
+  // The subdirectories sort after the files by name; the scan still takes
+  // all 120 of them, then the first 281 files.
+  for (int i = 1; i <= 450; ++i) {
+    char name[40];
+    std::snprintf(name, sizeof name, "long file name number %03d.cfg", i);
+    MakeFile(name);
+  }
+  for (int i = 1; i <= 120; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "zz area %03d", i);
+    MakeDirectory(name);
+  }
+  Keys("<E>");
+  RunUntilWaiting();
+  EXPECT_EQ(NameField(), "LONG~281.CFG");
+  EXPECT_EQ(Trimmed(25, 1, 80), "Only the first 401 entries are listed");
+  Keys("\t<EUUU>");
+  RunUntilWaiting();
+  EXPECT_EQ(DirectoryLines(), (Lines{"ZZAR~120", "[-A-]", "[-B-]", "[-C-]"}));
+  Keys("\t<EUUU>\r");
+  RunUntilWaiting();
+  EXPECT_EQ(PathLine(), "C:\\ZZAR~120\\*.*");
+}
+
 TEST_F(ChooserTest, CapacityNotesSayWhatWasLeftOutAndGoWithAWholeListing) {
   struct Case {
     int directories;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,12 +191,19 @@ class StoppedHolder {
 };
 
 // Whether the program sleeps between two tries at the lock (a key wait
-// sleeps in poll, not there).
+// sleeps in poll, not there): the kernel's wait channel tells, or else the
+// system call it is in.
 bool WaitsForTheLock(pid_t pid) {
-  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  const std::string proc = "/proc/" + std::to_string(pid);
   std::string where;
-  wchan >> where;
-  return where.find("nanosleep") != std::string::npos;
+  std::ifstream(proc + "/wchan") >> where;
+  if (where.find("nanosleep") != std::string::npos) return true;
+  long call = -1;
+  std::ifstream(proc + "/syscall") >> call;
+#ifdef SYS_nanosleep
+  if (call == SYS_nanosleep) return true;
+#endif
+  return call == SYS_clock_nanosleep;
 }
 
 TEST(TwoKelvors, CtrlCBreaksTheWaitForALockHeldByAStoppedProcess) {

@@ -121,5 +121,42 @@ TEST(CrashSignal, WritesNothingOnceTheTerminalIsGivenBack) {
   EXPECT_EQ(WTERMSIG(outcome.status), SIGABRT);
 }
 
+// The size, stop and continue signals only note themselves, each once: the
+// stop does not stop the program until it has given the terminal back.
+TEST(TerminalSignals, AreNotedOnceAndStopNothing) {
+  const int status = InChild([] {
+    InstallTerminalSignalHandlers();
+    raise(SIGWINCH);
+    raise(SIGTSTP);
+    raise(SIGCONT);
+    if (!TakeResized() || TakeResized()) _exit(2);
+    if (!TakeStopAsked() || TakeStopAsked()) _exit(3);
+    if (!TakeContinued() || TakeContinued()) _exit(4);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The program stops where it asks to, and goes on, with its own handler
+// back and nothing noted, once continued.
+TEST(TerminalSignals, StopHereStopsUntilContinued) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);  // a group of its own, whose parent can continue it
+    InstallTerminalSignalHandlers();
+    StopHere();
+    raise(SIGTSTP);  // the handler is ours again: noted, not a stop
+    _exit(TakeStopAsked() && !TakeContinued() ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status)) << status;
+  EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+  kill(pid, SIGCONT);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace kelvor
