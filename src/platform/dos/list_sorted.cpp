@@ -19,14 +19,15 @@ struct SortRecord {
   std::uint32_t offset = 0;  // of the name's bytes
   std::uint16_t length = 0;
   std::uint8_t later = 0;  // 0 for a listed subdirectory: those come first
-  std::uint8_t unused = 0;
+  HostListedKind kind = HostListedKind::Unknown;
 };
 static_assert(sizeof(SortRecord) == 16);
 
-// Before each name in the block as it came: its length and its kind, so
-// that the sorted records shrink to a 32-bit offset each before the sorted
-// names are made, and the two blocks of names are all the pass holds.
-constexpr std::size_t kHead = 2;
+// Before each name in the block as it came: its length, so that the sorted
+// records shrink to a 32-bit offset each (and their kinds to a byte) before
+// the sorted names are made, and the two blocks of names are all the pass
+// holds.
+constexpr std::size_t kHead = 1;
 
 std::size_t SharedStart(const ListingBuffer& names, const ListingArray<SortRecord>& records) {
   if (records.empty()) return 0;
@@ -107,12 +108,13 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
           too_many = true;
           return;
         }
-        const char head[kHead] = {static_cast<char>(name.size()), static_cast<char>(kind)};
+        const char head[kHead] = {static_cast<char>(name.size())};
         arrived.Append(head, kHead);
         SortRecord record;
         record.offset = static_cast<std::uint32_t>(arrived.size());
         record.length = static_cast<std::uint16_t>(name.size());
         record.later = kind == HostListedKind::Directory ? 0 : 1;
+        record.kind = kind;
         records.push_back(record);
         arrived.Append(name.data(), name.size());
       });
@@ -126,23 +128,23 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
   // 4 was, already read), and then, in the same block, the offsets of the
   // sorted names.
   const std::size_t count = records.size();
+  ListingArray<HostListedKind> kinds;
+  kinds.resize(count);
   ListingBuffer& block = records.Buffer();
   for (std::size_t k = 0; k < count; ++k) {
     SortRecord record;
     std::memcpy(&record, block.data() + k * sizeof(SortRecord), sizeof record);
     std::memcpy(block.data() + k * sizeof(std::uint32_t), &record.offset, sizeof record.offset);
+    kinds[k] = record.kind;
   }
   block.Resize((count + 1) * sizeof(std::uint32_t));  // one more: the end of the last
   block.ShrinkToFit();
-  ListingArray<HostListedKind> kinds;
-  kinds.resize(count);
   listing.names_.Resize(arrived.size() - count * kHead);
   std::uint32_t at = 0;
   for (std::size_t k = 0; k < count; ++k) {
     std::uint32_t offset;
     std::memcpy(&offset, block.data() + k * sizeof offset, sizeof offset);
     const auto length = static_cast<unsigned char>(arrived.data()[offset - kHead]);
-    kinds[k] = static_cast<HostListedKind>(arrived.data()[offset - kHead + 1]);
     if (kinds[k] == HostListedKind::Directory) ++listing.subdirectories_;
     std::memcpy(listing.names_.data() + at, arrived.data() + offset, length);
     std::memcpy(block.data() + k * sizeof at, &at, sizeof at);
