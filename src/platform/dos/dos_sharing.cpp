@@ -82,14 +82,16 @@ DosError Dos::OpenLocked(std::string_view name, OpenedFile& out) {
     // the program's to change, as it was before locks.
     if (result < 0) return DosError::None;
     // The lock is on what was opened; a replacement committed meanwhile
-    // put another file under the name.
+    // put another file under the name. (A file system that cannot say
+    // keeps the lock it gave.)
     HostStatus opened;
     HostStatus named;
-    if (host_.FileStatus(fd, opened) == 0 && host_.Status(out.host_path, named) == 0 &&
-        opened.device == named.device && opened.inode == named.inode)
+    const bool told = host_.FileStatus(fd, opened) == 0 && host_.Status(out.host_path, named) == 0;
+    if (!told || (opened.device == named.device && opened.inode == named.inode))
       return DosError::None;
     Close(out.handle);
     out = OpenedFile{};
+    if (Clock::now() >= deadline) return DosError::SharingViolation;
   }
 }
 
