@@ -211,6 +211,7 @@ void BM_RealEnter(benchmark::State& run) {
   }
   std::vector<double> plain;
   for (int i = 0; i < 5; ++i) {
+    if (changed) bench::ChangeDirectory(big);  // as before each Enter
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(bench::ReadDirectoryAndSort(big));
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kelvor::dos {
 namespace {
@@ -71,14 +72,30 @@ std::optional<std::size_t> DirectoryListing::Match(std::string_view part) const 
   if (IsValidShortName(capitals)) {
     if (!by_short_name_made_) {
       by_short_name_made_ = true;
+      // Sorted as 64-bit keys, the first eight characters and the last
+      // three: no character compares.
+      struct Keyed {
+        std::uint64_t head = 0;
+        std::uint32_t tail = 0;
+        std::uint32_t entry = 0;
+      };
+      std::vector<Keyed> keyed;
       for (std::size_t i = 0; i < size(); ++i) {
-        if (HasShortName(entries_[i].short_name))
-          by_short_name_.push_back(static_cast<std::uint32_t>(i));
+        const FcbName& name = entries_[i].short_name;
+        if (!HasShortName(name)) continue;
+        Keyed key;
+        for (std::size_t k = 0; k < 8; ++k)
+          key.head = key.head << 8 | static_cast<unsigned char>(name[k]);
+        for (std::size_t k = 8; k < 11; ++k)
+          key.tail = key.tail << 8 | static_cast<unsigned char>(name[k]);
+        key.entry = static_cast<std::uint32_t>(i);
+        keyed.push_back(key);
       }
-      std::sort(by_short_name_.begin(), by_short_name_.end(),
-                [this](std::uint32_t a, std::uint32_t b) {
-                  return std::memcmp(ShortForm(a).data(), ShortForm(b).data(), sizeof(FcbName)) < 0;
-                });
+      std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+      });
+      by_short_name_.resize(keyed.size());
+      for (std::size_t k = 0; k < keyed.size(); ++k) by_short_name_[k] = keyed[k].entry;
       by_short_name_.ShrinkToFit();
     }
     const FcbName wanted = FcbNameOf(capitals);

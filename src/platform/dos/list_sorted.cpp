@@ -1,8 +1,8 @@
 // A directory listed, sorted and given its short names. The names are read
-// into one block as they come, each after its length and kind; a record of
+// into one block as they come, each after its length and kind; records of
 // 16 bytes per name, headed by eight bytes of the name past what all names
-// share, is sorted; the names are then copied into sorted order in one
-// sequential pass.
+// share, are sorted by those, and each run that agrees by the next eight;
+// the names are then copied into sorted order in one sequential pass.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -19,14 +19,15 @@ struct SortRecord {
   std::uint32_t offset = 0;  // of the name's bytes
   std::uint16_t length = 0;
   std::uint8_t later = 0;  // 0 for a listed subdirectory: those come first
-  std::uint8_t unused = 0;
+  HostListedKind kind = HostListedKind::Unknown;
 };
 static_assert(sizeof(SortRecord) == 16);
 
-// Before each name in the block as it came: its length and its kind, so
-// that the sorted records shrink to a 32-bit offset each before the sorted
-// names are made, and the two blocks of names are all the pass holds.
-constexpr std::size_t kHead = 2;
+// Before each name in the block as it came: its length, so that the sorted
+// records shrink to a 32-bit offset each (and their kinds to a byte) before
+// the sorted names are made, and the two blocks of names are all the pass
+// holds.
+constexpr std::size_t kHead = 1;
 
 std::size_t SharedStart(const ListingBuffer& names, const ListingArray<SortRecord>& records) {
   if (records.empty()) return 0;
@@ -43,30 +44,52 @@ std::size_t SharedStart(const ListingBuffer& names, const ListingArray<SortRecor
   return shared;
 }
 
-void SortRecords(const ListingBuffer& names, ListingArray<SortRecord>& records) {
-  const std::size_t skip = SharedStart(names, records);
-  for (SortRecord& record : records) {
-    const auto* name = reinterpret_cast<const unsigned char*>(names.data() + record.offset);
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      const std::size_t at = skip + i;
-      key = key << 8 | (at < record.length ? name[at] : 0u);
-    }
-    record.key = key;
+// Eight bytes of a name from `depth` on, big-endian, zeros past its end.
+std::uint64_t KeyAt(const char* bytes, const SortRecord& record, std::size_t depth) {
+  const auto* name = reinterpret_cast<const unsigned char*>(bytes + record.offset);
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const std::size_t at = depth + i;
+    key = key << 8 | (at < record.length ? name[at] : 0u);
   }
-  // Past the key, the rest of the names; a name that ends sorts first.
-  const std::size_t rest = skip + 8;
-  const char* bytes = names.data();
-  std::sort(
-      records.begin(), records.end(), [bytes, rest](const SortRecord& a, const SortRecord& b) {
-        if (a.later != b.later) return a.later < b.later;
-        if (a.key != b.key) return a.key < b.key;
-        const std::size_t a_rest = a.length > rest ? a.length - rest : 0;
-        const std::size_t b_rest = b.length > rest ? b.length - rest : 0;
-        const int order =
-            std::memcmp(bytes + a.offset + rest, bytes + b.offset + rest, std::min(a_rest, b_rest));
-        return order != 0 ? order < 0 : a.length < b.length;
-      });
+  return key;
+}
+
+// Sorts records [from, to), which agree on their first `depth` bytes, by
+// the eight bytes from there; each run that still agrees is sorted by the
+// next eight, and so on. Only 64-bit keys are ever compared.
+void SortFrom(const char* bytes, SortRecord* from, SortRecord* to, std::size_t depth) {
+  while (to - from > 1) {
+    bool longer = false;  // a name that goes on past these eight bytes
+    for (SortRecord* record = from; record != to; ++record) {
+      record->key = KeyAt(bytes, *record, depth);
+      longer = longer || record->length > depth + 8;
+    }
+    std::sort(from, to, [](const SortRecord& a, const SortRecord& b) {
+      return a.key != b.key ? a.key < b.key : a.length < b.length;
+    });
+    if (!longer) return;  // equal keys: names that end there, the shorter first
+    // Every run but the last is sorted below; the last one here, as a loop.
+    SortRecord* run = from;
+    while (true) {
+      SortRecord* end = run + 1;
+      while (end != to && end->key == run->key) ++end;
+      if (end == to) break;
+      SortFrom(bytes, run, end, depth + 8);
+      run = end;
+    }
+    from = run;
+    depth += 8;
+  }
+}
+
+void SortRecords(const ListingBuffer& names, ListingArray<SortRecord>& records) {
+  // Listed subdirectories first, then the rest.
+  SortRecord* const subdirectories_end = std::partition(
+      records.begin(), records.end(), [](const SortRecord& record) { return record.later == 0; });
+  const std::size_t shared = SharedStart(names, records);
+  SortFrom(names.data(), records.begin(), subdirectories_end, shared);
+  SortFrom(names.data(), subdirectories_end, records.end(), shared);
 }
 
 }  // namespace
@@ -85,12 +108,13 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
           too_many = true;
           return;
         }
-        const char head[kHead] = {static_cast<char>(name.size()), static_cast<char>(kind)};
+        const char head[kHead] = {static_cast<char>(name.size())};
         arrived.Append(head, kHead);
         SortRecord record;
         record.offset = static_cast<std::uint32_t>(arrived.size());
         record.length = static_cast<std::uint16_t>(name.size());
         record.later = kind == HostListedKind::Directory ? 0 : 1;
+        record.kind = kind;
         records.push_back(record);
         arrived.Append(name.data(), name.size());
       });
@@ -104,23 +128,23 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
   // 4 was, already read), and then, in the same block, the offsets of the
   // sorted names.
   const std::size_t count = records.size();
+  ListingArray<HostListedKind> kinds;
+  kinds.resize(count);
   ListingBuffer& block = records.Buffer();
   for (std::size_t k = 0; k < count; ++k) {
     SortRecord record;
     std::memcpy(&record, block.data() + k * sizeof(SortRecord), sizeof record);
     std::memcpy(block.data() + k * sizeof(std::uint32_t), &record.offset, sizeof record.offset);
+    kinds[k] = record.kind;
   }
   block.Resize((count + 1) * sizeof(std::uint32_t));  // one more: the end of the last
   block.ShrinkToFit();
-  ListingArray<HostListedKind> kinds;
-  kinds.resize(count);
   listing.names_.Resize(arrived.size() - count * kHead);
   std::uint32_t at = 0;
   for (std::size_t k = 0; k < count; ++k) {
     std::uint32_t offset;
     std::memcpy(&offset, block.data() + k * sizeof offset, sizeof offset);
     const auto length = static_cast<unsigned char>(arrived.data()[offset - kHead]);
-    kinds[k] = static_cast<HostListedKind>(arrived.data()[offset - kHead + 1]);
     if (kinds[k] == HostListedKind::Directory) ++listing.subdirectories_;
     std::memcpy(listing.names_.data() + at, arrived.data() + offset, length);
     std::memcpy(block.data() + k * sizeof at, &at, sizeof at);
