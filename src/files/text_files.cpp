@@ -7,56 +7,19 @@
 
 #include "console/error.h"
 #include "console/number_text.h"
+#include "files/append_point.h"
 #include "files/text_file_reading.h"
 #include "files/text_file_record.h"
+#include "files/text_files_steps.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/short_names.h"
 #include "platform/interruption.h"
 
 namespace kelvor {
-struct TextFiles::OpenFileRecord : TextFileRecord {
-  using TextFileRecord::TextFileRecord;
-  // The last byte written (the copy of an appending replacement included).
-  int last_written = -1;
-  void PutTracked(std::string_view bytes) {
-    if (bytes.empty()) return;
-    Put(bytes);
-    last_written = static_cast<unsigned char>(bytes.back());
-  }
-};
+
+using namespace text_files_steps;
 
 namespace {
-
-constexpr int kFirstFileNumber = 1;
-constexpr int kLastFileNumber = 255;
-// ForAppend looks for a Ctrl-Z this far back from the end.
-constexpr std::uint32_t kAppendLookBack = 128;
-
-[[noreturn]] void Raise(dos::DosError error) {
-  RaiseError(dos::ErrorNumberOf(error));
-}
-
-// An error raised inside the text files is reported at the step of the
-// program that called them: the report's address then names the operation's
-// own line, not this file's. It carries what was being done to which file,
-// as the innermost operation that knew it described it.
-template <typename Describe, typename Body>
-auto AtStep(const std::source_location& step, Describe&& describe, Body&& body)
-    -> decltype(body()) {
-  try {
-    return body();
-  } catch (const ProgramError& failure) {
-    FileCause cause =
-        failure.Cause().operation != FileOperation::None ? failure.Cause() : describe();
-    throw ProgramError(failure.Number(), step, std::move(cause));
-  }
-}
-
-template <typename Body>
-auto AtStep(const std::source_location& step, Body&& body) -> decltype(body()) {
-  return AtStep(
-      step, [] { return FileCause{}; }, std::forward<Body>(body));
-}
 
 FileOperation OpeningFor(FileMode mode) {
   switch (mode) {
@@ -70,71 +33,12 @@ FileOperation OpeningFor(FileMode mode) {
   return FileOperation::OpenForAppending;
 }
 
-using Op = FileOperation;
-
 // The last part of a name (after its drive and directories).
 std::string_view LastPart(std::string_view name) {
   const std::size_t slash = name.find_last_of("\\/");
   std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
   if (slash == std::string_view::npos && last.size() >= 2 && last[1] == ':') last.remove_prefix(2);
   return last;
-}
-
-// Finds where appending starts: the first Ctrl-Z in the last 128 bytes, or
-// the end. Only that tail is read.
-dos::DosError FindAppendPoint(dos::Dos& dos_, dos::Handle handle, std::uint32_t& start,
-                              std::uint32_t& size) {
-  if (const dos::DosError error = dos_.Size(handle, size); error != dos::DosError::None)
-    return error;
-  const std::uint32_t look_back = std::min(size, kAppendLookBack);
-  start = size;
-  if (look_back > 0) {
-    char tail[kAppendLookBack];
-    if (const dos::DosError error = dos_.Seek(handle, size - look_back);
-        error != dos::DosError::None)
-      return error;
-    std::size_t got = 0;
-    const dos::DosError error = dos_.Read(handle, tail, look_back, got);
-    if (error != dos::DosError::None) return dos::DosError::ReadFault;
-    const char* found = std::find(tail, tail + got, '\x1A');
-    if (found != tail + got) start = size - look_back + static_cast<std::uint32_t>(found - tail);
-  }
-  return dos::DosError::None;
-}
-
-dos::DosError StartAppending(dos::Dos& dos_, TextFileRecord& record) {
-  std::uint32_t start = 0;
-  std::uint32_t size = 0;
-  if (const dos::DosError error = FindAppendPoint(dos_, record.Handle(), start, size);
-      error != dos::DosError::None)
-    return error;
-  if (const dos::DosError error = dos_.Seek(record.Handle(), start); error != dos::DosError::None)
-    return error;
-  record.StartWritingAt(start, size);
-  return dos::DosError::None;
-}
-
-// Copies the bytes of an open file in front of its append point.
-dos::DosError CopyToAppendPoint(dos::Dos& dos_, dos::Handle source,
-                                const std::function<void(std::string_view)>& put) {
-  std::uint32_t start = 0;
-  std::uint32_t size = 0;
-  if (const dos::DosError error = FindAppendPoint(dos_, source, start, size);
-      error != dos::DosError::None)
-    return error;
-  if (const dos::DosError error = dos_.Seek(source, 0); error != dos::DosError::None) return error;
-  std::vector<char> piece(64 * 1024);
-  std::uint32_t copied = 0;
-  while (copied < start) {
-    std::size_t got = 0;
-    const std::size_t wanted = std::min<std::size_t>(piece.size(), start - copied);
-    if (dos_.Read(source, piece.data(), wanted, got) != dos::DosError::None)
-      return dos::DosError::ReadFault;
-    if (got == 0) break;  // it shrank meanwhile
-    put(std::string_view(piece.data(), got));
-    copied += static_cast<std::uint32_t>(got);
-  }
-  return dos::DosError::None;
 }
 
 // Runs a step that writes to an open file; after "Disk full" the file is
@@ -173,57 +77,6 @@ short IntegerFieldNumber(std::string_view field) {
 }  // namespace text_reading
 
 TextFiles::TextFiles(dos::Dos& dos) : dos_(dos) {}
-
-namespace {
-
-// Where on the host a DOS name points, as far as the drive settings say,
-// for a name that leads nowhere (a directory on the way is missing): the
-// drive's host directory, its current directory unless the name starts at
-// the root, and the name's parts. "" when the drive has no host directory.
-std::string WhereDosLooks(const dos::Dos& dos, std::string_view name) {
-  int drive = dos.CurrentDrive();
-  if (name.size() >= 2 && name[1] == ':') {
-    const char letter = static_cast<char>(name[0] & ~0x20);
-    if (letter < 'A' || letter > 'Z') return "";
-    drive = letter - 'A';
-    name.remove_prefix(2);
-  } else if (!name.empty() && name[0] == '/') {
-    return std::string(name);  // a host path
-  }
-  std::string path = dos.DriveRoot(drive);
-  if (path.empty()) return "";
-  const bool rooted = !name.empty() && (name[0] == '\\' || name[0] == '/');
-  if (!rooted) {
-    path += '/';
-    path += dos.CurrentDirectory(drive);
-  }
-  path += "/";
-  path += name;
-  std::string tidy;
-  for (char c : path) {
-    if (c == '\\') c = '/';
-    if (c == '/' && !tidy.empty() && tidy.back() == '/') continue;
-    tidy.push_back(c);
-  }
-  return tidy;
-}
-
-}  // namespace
-
-FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name) const {
-  if (name.empty()) return FileCause{operation, "", "", false};
-  const dos::ResolvedName resolved = dos_.Resolve(name);
-  const bool device = dos::IsDevice(resolved.kind);
-  std::string host_path = resolved.host_path;
-  if (host_path.empty() && !device && resolved.error == dos::DosError::PathNotFound)
-    host_path = WhereDosLooks(dos_, name);
-  return FileCause{operation, std::string(name), std::move(host_path), device};
-}
-
-FileCause TextFiles::NumberedCause(FileOperation operation, int number) const {
-  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return FileCause{};
-  return FileCause{operation, files_[number]->FullName(), files_[number]->HostPath()};
-}
 
 TextFiles::~TextFiles() {
   try {
@@ -304,79 +157,6 @@ void TextFiles::OpenLocked(int number, std::string_view name, std::source_locati
 std::string TextFiles::ReadRest(int number, std::source_location step) {
   return AtStep(step, Describing(Op::Read, number),
                 [&]() -> std::string { return ReadableRecord(number).TakeRest(); });
-}
-
-void TextFiles::OpenReplacement(int number, std::string_view target, std::source_location step) {
-  AtStep(step, Describing(Op::OpenForWriting, target), [&]() -> void {
-    const dos::ResolvedName resolved = CheckOpen(number, target, FileMode::ForInput);
-    if (resolved.error == dos::DosError::None && !dos::IsDevice(resolved.kind) &&
-        IsOpenForWriting(resolved.full_name, resolved.host_path))
-      RaiseError(error::kFileAlreadyOpen);
-    dos::OpenedFile opened;
-    if (const dos::DosError error = dos_.OpenReplacement(resolved, opened);
-        error != dos::DosError::None)
-      Raise(error);
-    auto record = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForOutput);
-    if (!record->IsDevice()) record->MarkReplacement();
-    files_[number] = std::move(record);
-  });
-}
-
-void TextFiles::OpenAppendingReplacement(int number, std::string_view target,
-                                         std::source_location step) {
-  AtStep(step, Describing(Op::OpenForAppending, target), [&]() -> void {
-    OpenReplacement(number, target);
-    OpenFileRecord& record = *files_[number];
-    if (record.IsDevice()) return;
-    dos::OpenedFile source;
-    const dos::DosError opened = dos_.OpenReplaced(record.Handle(), source);
-    if (opened == dos::DosError::FileNotFound) return;  // appending makes it
-    dos::DosError error = opened;
-    if (opened == dos::DosError::None) {
-      try {
-        error = CopyToAppendPoint(dos_, source.handle,
-                                  [&](std::string_view bytes) { record.PutTracked(bytes); });
-      } catch (...) {  // an error, or a break while copying
-        dos_.Close(source.handle);
-        CloseFile(number);
-        throw;
-      }
-      dos_.Close(source.handle);
-    }
-    if (error != dos::DosError::None) {
-      CloseFile(number);
-      Raise(error);
-    }
-  });
-}
-
-bool TextFiles::EndsInsideALine(int number, std::source_location step) {
-  return AtStep(step, [&]() -> bool {
-    const int last = WritableRecord(number).last_written;
-    return last >= 0 && last != '\r' && last != '\n';
-  });
-}
-
-void TextFiles::CommitReplacement(int number, std::source_location step) {
-  AtStep(step, Describing(Op::Write, number), [&]() -> void {
-    // The commit is short and must not be cut: a break in it would leave
-    // the replacement's handle, and a named scratch file, behind.
-    const InterruptionsHeld held;
-    OpenFileRecord& record = Record(number);
-    if (!record.IsReplacement()) {
-      CloseFile(number);
-      return;
-    }
-    const dos::Handle handle = record.Handle();
-    FileCause cause = NumberedCause(Op::Write, number);
-    FlushOrClose(number);
-    files_[number].reset();
-    if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None) {
-      if (error == dos::DosError::OwnerNotKept) cause.owner = dos_.OwnerNameOf(cause.host_path);
-      throw ProgramError(dos::ErrorNumberOf(error), std::source_location::current(),
-                         std::move(cause));
-    }
-  });
 }
 
 // Writes out the buffer; a failed write closes the file (a replacement's

@@ -1,0 +1,62 @@
+// What a failed file step tells about its file: the name, and where on the
+// host it is or would be.
+#include <string>
+
+#include "files/text_files_steps.h"
+
+namespace kelvor {
+
+using namespace text_files_steps;
+
+namespace {
+
+// Where on the host a DOS name points, as far as the drive settings say,
+// for a name that leads nowhere (a directory on the way is missing): the
+// drive's host directory, its current directory unless the name starts at
+// the root, and the name's parts. "" when the drive has no host directory.
+std::string WhereDosLooks(const dos::Dos& dos, std::string_view name) {
+  int drive = dos.CurrentDrive();
+  if (name.size() >= 2 && name[1] == ':') {
+    const char letter = static_cast<char>(name[0] & ~0x20);
+    if (letter < 'A' || letter > 'Z') return "";
+    drive = letter - 'A';
+    name.remove_prefix(2);
+  } else if (!name.empty() && name[0] == '/') {
+    return std::string(name);  // a host path
+  }
+  std::string path = dos.DriveRoot(drive);
+  if (path.empty()) return "";
+  const bool rooted = !name.empty() && (name[0] == '\\' || name[0] == '/');
+  if (!rooted) {
+    path += '/';
+    path += dos.CurrentDirectory(drive);
+  }
+  path += "/";
+  path += name;
+  std::string tidy;
+  for (char c : path) {
+    if (c == '\\') c = '/';
+    if (c == '/' && !tidy.empty() && tidy.back() == '/') continue;
+    tidy.push_back(c);
+  }
+  return tidy;
+}
+
+}  // namespace
+
+FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name) const {
+  if (name.empty()) return FileCause{operation, "", "", false};
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  const bool device = dos::IsDevice(resolved.kind);
+  std::string host_path = resolved.host_path;
+  if (host_path.empty() && !device && resolved.error == dos::DosError::PathNotFound)
+    host_path = WhereDosLooks(dos_, name);
+  return FileCause{operation, std::string(name), std::move(host_path), device};
+}
+
+FileCause TextFiles::NumberedCause(FileOperation operation, int number) const {
+  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return FileCause{};
+  return FileCause{operation, files_[number]->FullName(), files_[number]->HostPath()};
+}
+
+}  // namespace kelvor
