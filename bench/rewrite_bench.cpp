@@ -32,9 +32,11 @@ void WriteConfig(const std::filesystem::path& path, int lines) {
   }
 }
 
-void BM_GetlineCopyOf1MLines(benchmark::State& run) {
+// The floor a rewrite is measured against: a plain line-by-line copy of a
+// configuration of `lines` lines, with no sync.
+void GetlineCopy(benchmark::State& run, int lines) {
   TestMachine machine;
-  WriteConfig(machine.HostPath("CATLOG.CFG"), kMillionLines);
+  WriteConfig(machine.HostPath("CATLOG.CFG"), lines);
   for (auto _ : run) {
     std::ifstream in(machine.HostPath("CATLOG.CFG"), std::ios::binary);
     std::ofstream out(machine.HostPath("COPY.CFG"), std::ios::binary);
@@ -42,6 +44,10 @@ void BM_GetlineCopyOf1MLines(benchmark::State& run) {
     while (std::getline(in, line)) out << line << '\n';
   }
   run.counters["peak_MB"] = bench::PeakResidentMegabytes();
+}
+
+void BM_GetlineCopyOf1MLines(benchmark::State& run) {
+  GetlineCopy(run, kMillionLines);
 }
 BENCHMARK(BM_GetlineCopyOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -111,15 +117,7 @@ void BM_OnePickOn32760Entries(benchmark::State& run) {
 BENCHMARK(BM_OnePickOn32760Entries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GetlineCopyOf32760Entries(benchmark::State& run) {
-  TestMachine machine;
-  WriteConfig(machine.HostPath("CATLOG.CFG"), 21 + 2 * kPickEntries);
-  for (auto _ : run) {
-    std::ifstream in(machine.HostPath("CATLOG.CFG"), std::ios::binary);
-    std::ofstream out(machine.HostPath("COPY.CFG"), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) out << line << '\n';
-  }
-  run.counters["peak_MB"] = bench::PeakResidentMegabytes();
+  GetlineCopy(run, 21 + 2 * kPickEntries);
 }
 BENCHMARK(BM_GetlineCopyOf32760Entries)->Unit(benchmark::kMillisecond)->UseRealTime();
 

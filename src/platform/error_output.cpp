@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/terminal/locale.h"
+#include "platform/utf8.h"
 
 namespace kelvor {
 namespace {
@@ -21,39 +22,13 @@ bool IsControl(std::uint8_t byte) {
   return byte < 0x20 || byte == 0x7F;
 }
 
-bool IsContinuation(std::uint8_t byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
 // The length of the valid UTF-8 character at the start of `text` that is no
 // C1 control; 0 when there is none.
 std::size_t PrintableUtf8Length(std::string_view text) {
-  const auto lead = static_cast<std::uint8_t>(text[0]);
-  std::size_t length;
-  char32_t code;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t at = 1; at < length; ++at) {
-    const auto next = static_cast<std::uint8_t>(text[at]);
-    if (!IsContinuation(next)) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  const bool c1 = code >= 0x80 && code <= 0x9F;
-  if (overlong || surrogate || c1 || code > 0x10FFFF) return 0;
-  return length;
+  std::size_t length = 0;
+  const char32_t character = DecodeUtf8(text, 0, length);
+  const bool c1 = character >= 0x80 && character <= 0x9F;
+  return c1 ? 0 : length;
 }
 
 }  // namespace

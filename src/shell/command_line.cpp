@@ -6,40 +6,19 @@
 
 #include "platform/capitals.h"
 #include "platform/terminal/glyphs.h"
+#include "platform/utf8.h"
 
 namespace kelvor {
 namespace {
 
 // One UTF-8 character at `at`, or nothing for a byte that does not start a
-// well-formed one (overlong forms, surrogates and values past U+10FFFF
-// included); `at` moves past it.
+// well-formed one; `at` moves past it.
 std::optional<char32_t> NextCharacter(const std::string& text, std::size_t& at) {
-  const auto lead = static_cast<std::uint8_t>(text[at]);
   std::size_t length = 0;
-  char32_t value = 0;
-  char32_t least = 0;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (at + length > text.size()) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-    return std::nullopt;
+  const char32_t character = DecodeUtf8(text, at, length);
+  if (length == 0) return std::nullopt;
   at += length;
-  return value;
+  return character;
 }
 
 // What an option word asks for; an unknown one refuses the command line.

@@ -20,13 +20,6 @@
 namespace kelvor::e2e {
 namespace {
 
-std::string Description(int i) {
-  return Padded("Files of area " + std::to_string(i), 35);
-}
-std::string PathText(int i) {
-  return Padded("C:\\FILES\\D" + std::to_string(i), 30);
-}
-
 std::vector<std::string> FreshConfig() {
   std::vector<std::string> lines;
   for (int line = 1; line <= 20; ++line)
@@ -46,7 +39,7 @@ class Board : public TemporaryDrive {
     for (int n = 1; n <= kConferences; ++n) {
       cnames += CnamesBlock("Conference " + std::to_string(n), "C:\\PCB\\DIR" + std::to_string(n));
       std::string list;
-      for (int i = 1; i <= 4; ++i) list += ListRecord(PathText(i), "ignored", Description(i));
+      for (int i = 1; i <= 4; ++i) list += ListRecord(AreaPath(i), "ignored", AreaDescription(i));
       Write("PCB/DIR" + std::to_string(n), list);
     }
     Write("PCB/CNAMES", cnames);
@@ -105,7 +98,7 @@ TEST(AddPathsEndToEnd, TwoDirectoriesAddedAndCounted) {
   std::vector<std::string> expected = FreshConfig();
   expected[20] = "3";
   expected.insert(expected.end(),
-                  {" " + Description(1), PathText(1), " " + Description(4), PathText(4)});
+                  {" " + AreaDescription(1), AreaPath(1), " " + AreaDescription(4), AreaPath(4)});
   EXPECT_EQ(board.Read("CATLOG.CFG"), CrLf(expected));
   EXPECT_TRUE(board.Exists("Catlog.Dat"));
   EXPECT_FALSE(board.Exists("Catlog.$$$"));
@@ -120,7 +113,7 @@ TEST(AddPathsEndToEnd, DirectoryPagesWithMoreAndCodePage437) {
   const std::string accented = Padded("Spiele f\x81r DOS \xB1\xB2", 35);
   std::string list;
   for (int i = 1; i <= 36; ++i)
-    list += ListRecord(PathText(i), "ignored", i == 36 ? accented : Description(i));
+    list += ListRecord(AreaPath(i), "ignored", i == 36 ? accented : AreaDescription(i));
   board.Write("PCB/DIR3", list);
 
   PtySession session(board.Options());
@@ -128,7 +121,7 @@ TEST(AddPathsEndToEnd, DirectoryPagesWithMoreAndCodePage437) {
   ASSERT_TRUE(session.WaitForTextAt(24, 1, "Choose Conference (or Y = more)? "))
       << session.ScreenDump();
   session.Type("3\r");
-  ASSERT_TRUE(session.WaitForTextAt(22, 1, " 18 -> " + Description(18) + PathText(18)))
+  ASSERT_TRUE(session.WaitForTextAt(22, 1, " 18 -> " + AreaDescription(18) + AreaPath(18)))
       << session.ScreenDump();
   ASSERT_TRUE(session.WaitForTextAt(23, 1, "More? ")) << session.ScreenDump();
   EXPECT_EQ(session.DosForeground(23, 1), 15);
@@ -151,7 +144,7 @@ TEST(AddPathsEndToEnd, DirectoryPagesWithMoreAndCodePage437) {
 
   std::vector<std::string> expected = FreshConfig();
   expected[20] = "2";
-  expected.insert(expected.end(), {" " + accented, PathText(36)});
+  expected.insert(expected.end(), {" " + accented, AreaPath(36)});
   EXPECT_EQ(board.Read("CATLOG.CFG"), CrLf(expected));
 }
 

@@ -107,10 +107,7 @@ TEST_P(InputBurstTest, ArrivesAsTyped) {
   options.env["LC_ALL"] = c.locale;
   options.env["LANG"] = c.locale;
   PtySession session(options);
-  ASSERT_TRUE(PassTheTitleTo(session, "1")) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForText("continue? ")) << session.ScreenDump();
-  session.Type("y\r");
-  ASSERT_TRUE(session.WaitForText("BBS Name? ")) << session.ScreenDump();
+  ASSERT_TRUE(AtTheEditorsFirstQuestion(session)) << session.ScreenDump();
   const int bells = session.Bells();
   session.Type(c.burst);
   ASSERT_TRUE(session.WaitFor([&] {
@@ -138,10 +135,7 @@ TEST(InputBurst, CtrlCAfterALeadByteIsTheBreak) {
   TemporaryDrive drive;
   drive.Write("CATLOG.CFG", kFileBeforeTheBurst);
   PtySession session(drive.Options());
-  ASSERT_TRUE(PassTheTitleTo(session, "1")) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForText("continue? ")) << session.ScreenDump();
-  session.Type("y\r");
-  ASSERT_TRUE(session.WaitForText("BBS Name? ")) << session.ScreenDump();
+  ASSERT_TRUE(AtTheEditorsFirstQuestion(session)) << session.ScreenDump();
   session.Type("x\xc3\x03");
   ASSERT_TRUE(session.WaitForText("*Break*")) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
@@ -215,10 +209,7 @@ TEST(InputBurst, StopAndContinueDrawTheScreenAgain) {
   TemporaryDrive drive;
   drive.Write("CATLOG.CFG", kFileBeforeTheBurst);
   PtySession session(drive.Options());
-  ASSERT_TRUE(PassTheTitleTo(session, "1")) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForText("continue? ")) << session.ScreenDump();
-  session.Type("y\r");
-  ASSERT_TRUE(session.WaitForText("BBS Name? ")) << session.ScreenDump();
+  ASSERT_TRUE(AtTheEditorsFirstQuestion(session)) << session.ScreenDump();
   session.Type("ab");
   ASSERT_TRUE(session.WaitForText("BBS Name? ab")) << session.ScreenDump();
   for (const int signal : {SIGTSTP, SIGSTOP}) {
@@ -262,10 +253,7 @@ TEST(InputBurst, Latin1TextIsTypedAndShownInItsOwnSet) {
   options.env["LOCPATH"] = locales.Path().string();
   options.env["LC_ALL"] = options.env["LANG"] = "en_US.ISO-8859-1";
   PtySession session(options);
-  ASSERT_TRUE(PassTheTitleTo(session, "1")) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForText("continue? ")) << session.ScreenDump();
-  session.Type("y\r");
-  ASSERT_TRUE(session.WaitForText("BBS Name? ")) << session.ScreenDump();
+  ASSERT_TRUE(AtTheEditorsFirstQuestion(session)) << session.ScreenDump();
   const std::size_t before = session.BytesReceived();
   const int bells = session.Bells();
   session.Type("Caf\xe9 Board\r");

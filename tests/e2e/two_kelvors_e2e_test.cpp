@@ -27,13 +27,6 @@
 namespace kelvor::e2e {
 namespace {
 
-std::string Description(int i) {
-  return Padded("Files of area " + std::to_string(i), 35);
-}
-std::string PathText(int i) {
-  return Padded("C:\\FILES\\D" + std::to_string(i), 30);
-}
-
 std::vector<std::string> FreshConfig() {
   std::vector<std::string> lines;
   for (int line = 1; line <= 20; ++line) lines.push_back("setting " + std::to_string(line));
@@ -46,7 +39,7 @@ class Board : public TemporaryDrive {
  public:
   Board() {
     std::string list;
-    for (int i = 1; i <= 4; ++i) list += ListRecord(PathText(i), "ignored", Description(i));
+    for (int i = 1; i <= 4; ++i) list += ListRecord(AreaPath(i), "ignored", AreaDescription(i));
     Write("PCB/DIR1", list);
     Write("PCB/CNAMES", CnamesBlock("Main", "C:\\PCB\\DIR1"));
     Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
@@ -124,7 +117,7 @@ TEST(TwoKelvors, PicksTypedAheadInBothAllReachTheFile) {
   EXPECT_EQ(lines[20], std::to_string(expected));
   std::map<std::string, int> picked;
   for (std::size_t line = 23; line + 1 < lines.size(); line += 2) ++picked[lines[line + 1]];
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(picked[PathText(i)], 3 * kRounds) << i;
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(picked[AreaPath(i)], 3 * kRounds) << i;
   EXPECT_EQ(first.Bells(), 0);
   EXPECT_EQ(second.Bells(), 0);
 
@@ -150,8 +143,8 @@ TEST(TwoKelvors, PicksTypedAheadInBothAllReachTheFile) {
       << second.ScreenDump();
   const std::vector<std::string> after = board.ConfigLines();
   EXPECT_EQ(after[20], "2");
-  EXPECT_EQ(after[23], " " + Description(4));
-  EXPECT_EQ(after[24], PathText(4));
+  EXPECT_EQ(after[23], " " + AreaDescription(4));
+  EXPECT_EQ(after[24], AreaPath(4));
 
   second.Type("0\r");
   ASSERT_TRUE(second.WaitForText("Enter Selection:")) << second.ScreenDump();

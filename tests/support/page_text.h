@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/terminal/glyphs.h"
+#include "platform/utf8.h"
 #include "platform/video.h"
 #include "support/test_text.h"
 
@@ -23,17 +24,7 @@ inline std::string PageText(const Video& video, int page) {
       row.clear();
       continue;
     }
-    const char32_t glyph = GlyphForCode(static_cast<std::uint8_t>(byte));
-    if (glyph < 0x80) {
-      row.push_back(static_cast<char>(glyph));
-    } else if (glyph < 0x800) {
-      row.push_back(static_cast<char>(0xC0 | (glyph >> 6)));
-      row.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-    } else {
-      row.push_back(static_cast<char>(0xE0 | (glyph >> 12)));
-      row.push_back(static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)));
-      row.push_back(static_cast<char>(0x80 | (glyph & 0x3F)));
-    }
+    AppendUtf8(row, GlyphForCode(static_cast<std::uint8_t>(byte)));
   }
   return text;
 }

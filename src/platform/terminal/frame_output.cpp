@@ -7,6 +7,7 @@
 
 #include "platform/terminal/colours.h"
 #include "platform/terminal/glyphs.h"
+#include "platform/utf8.h"
 
 namespace kelvor {
 namespace {
@@ -39,19 +40,6 @@ std::string Capability(const char* name) {
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
   if (capability.empty()) return {};
   return WithoutPadding(tiparm(capability.c_str(), first, second));
-}
-
-void AppendUtf8(std::string& out, char32_t character) {
-  if (character < 0x80) {
-    out.push_back(static_cast<char>(character));
-  } else if (character < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (character >> 6)));
-    out.push_back(static_cast<char>(0x80 | (character & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (character >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (character & 0x3F)));
-  }
 }
 
 int TerminalColumns() {

@@ -30,4 +30,13 @@ inline std::string ListRecord(const std::string& path, const std::string& passed
   return Padded(path, 30) + Padded(passed_over, 30) + Padded(description, 35) + "x";
 }
 
+// The description and the path of area `i` in the boards the runs make, each
+// at its field's width.
+inline std::string AreaDescription(int i) {
+  return Padded("Files of area " + std::to_string(i), 35);
+}
+inline std::string AreaPath(int i) {
+  return Padded("C:\\FILES\\D" + std::to_string(i), 30);
+}
+
 }  // namespace kelvor::e2e

@@ -30,7 +30,8 @@ class FuseMount {
   bool mounted_ = false;
 };
 
-// Under CI=true a mount that fails is a failure; elsewhere a test may skip.
+// Under CI=true, on a machine with the FUSE device, a mount that fails is a
+// failure; elsewhere a test may skip.
 bool MountsRequired();
 
 }  // namespace kelvor::e2e

@@ -48,6 +48,14 @@ inline bool PassTheTitleTo(PtySession& session, std::string_view menu_key) {
   return true;
 }
 
+// Menu key 1, Y to its "This will destroy" question, then the editor's first
+// question waits for its answer.
+inline bool AtTheEditorsFirstQuestion(PtySession& session) {
+  if (!PassTheTitleTo(session, "1") || !session.WaitForText("continue? ")) return false;
+  session.Type("y\r");
+  return session.WaitForText("BBS Name? ");
+}
+
 // Menu key 3, then Enter on CATLOG.CFG, where the chooser starts.
 inline bool ChooseCatlogCfgWithKeyThree(PtySession& session) {
   if (!PassTheTitleTo(session, "3")) return false;
