@@ -16,6 +16,9 @@ constexpr std::size_t kKeptOverhead = 256;
 int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
                           std::shared_ptr<const DirectoryListing>& listing, bool* fresh) {
   if (fresh != nullptr) *fresh = false;
+  // What the caller held goes first: a listing made afresh is then never
+  // held beside the one it replaces.
+  listing.reset();
   HostDirectoryStamp stamp;
   const bool stamped = host.DirectoryStamp(directory, stamp) == 0;
   const Identity identity{stamp.device, stamp.inode};
