@@ -115,13 +115,7 @@ TEST_P(InputBurstTest, ArrivesAsTyped) {
   })) << session.ScreenDump();
   EXPECT_EQ(session.Bells() - bells, c.bells);
   session.Type("\r");
-  for (std::size_t i = c.lines.size(); i < kLabels.size(); ++i) {
-    ASSERT_TRUE(session.WaitForText(kLabels[i] + "? ")) << kLabels[i] << session.ScreenDump();
-    session.Type("\r");
-  }
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("4");
-  ASSERT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  ASSERT_TRUE(AnswerTheRestWithEnterAndExit(session, c.lines.size())) << session.ScreenDump();
   std::string expected;
   for (const std::string& line : c.lines) expected += line + "\r\n";
   EXPECT_EQ(drive.Read("CATLOG.CFG").substr(0, expected.size() + 2), expected + "\r\n");
@@ -227,13 +221,7 @@ TEST(InputBurst, StopAndContinueDrawTheScreenAgain) {
     EXPECT_TRUE(session.AlternateScreen());
   }
   session.Type("cd\r");
-  for (std::size_t i = 1; i < kLabels.size(); ++i) {
-    ASSERT_TRUE(session.WaitForText(kLabels[i] + "? ")) << kLabels[i] << session.ScreenDump();
-    session.Type("\r");
-  }
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("4");
-  ASSERT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  ASSERT_TRUE(AnswerTheRestWithEnterAndExit(session, 1)) << session.ScreenDump();
   EXPECT_EQ(drive.Read("CATLOG.CFG").substr(0, 6), "abcd\r\n");
 }
 
@@ -260,13 +248,7 @@ TEST(InputBurst, Latin1TextIsTypedAndShownInItsOwnSet) {
   ASSERT_TRUE(session.WaitForText("Sysop Name? ")) << session.ScreenDump();
   EXPECT_NE(session.Received().find("Caf\xe9 Board", before), std::string::npos);
   EXPECT_EQ(session.Bells(), bells);
-  for (std::size_t i = 1; i < kLabels.size(); ++i) {
-    ASSERT_TRUE(session.WaitForText(kLabels[i] + "? ")) << kLabels[i] << session.ScreenDump();
-    session.Type("\r");
-  }
-  ASSERT_TRUE(session.WaitForText("Enter Selection:")) << session.ScreenDump();
-  session.Type("4");
-  ASSERT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  ASSERT_TRUE(AnswerTheRestWithEnterAndExit(session, 1)) << session.ScreenDump();
   EXPECT_EQ(drive.Read("CATLOG.CFG").substr(0, 12), "Caf\x82 Board\r\n");
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "e2e/support/config_labels.h"
 #include "e2e/support/pty_session.h"
 
 namespace kelvor::e2e {
@@ -54,6 +55,19 @@ inline bool AtTheEditorsFirstQuestion(PtySession& session) {
   if (!PassTheTitleTo(session, "1") || !session.WaitForText("continue? ")) return false;
   session.Type("y\r");
   return session.WaitForText("BBS Name? ");
+}
+
+// Enter at each of the editor's questions from the one numbered `first` (0
+// is "BBS Name") on, then key 4 at the menu: whether the program ended with
+// status 0.
+inline bool AnswerTheRestWithEnterAndExit(PtySession& session, std::size_t first) {
+  for (std::size_t i = first; i < kLabels.size(); ++i) {
+    if (!session.WaitForText(kLabels[i] + "? ")) return false;
+    session.Type("\r");
+  }
+  if (!session.WaitForText("Enter Selection:")) return false;
+  session.Type("4");
+  return session.WaitForExit() == 0;
 }
 
 // Menu key 3, then Enter on CATLOG.CFG, where the chooser starts.
