@@ -19,6 +19,7 @@ struct ScriptedSize {
   int columns;
   bool from_file;  // else from a pipe
   bool fits;
+  bool size_unknown = false;  // the terminal's description decides: 80x24
 };
 
 class ScriptedRunTest : public ShellTest, public ::testing::WithParamInterface<ScriptedSize> {};
@@ -30,6 +31,7 @@ TEST_P(ScriptedRunTest, RunsWhereItFitsAndEndsAtOnceWhereNot) {
   RunOptions options = Options();
   options.rows = size.rows;
   options.columns = size.columns;
+  options.size_unknown = size.size_unknown;
   options.stderr_to_pipe = true;
   if (size.from_file) {
     options.stdin_file = (directory_ / "keys").string();
@@ -61,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScriptedRunTest,
                                            ScriptedSize{"File79x25", 25, 79, true, false},
                                            ScriptedSize{"Pipe1x1", 1, 1, false, false},
                                            ScriptedSize{"File1x1", 1, 1, true, false},
+                                           ScriptedSize{"FileOfUnknownSize", 24, 80, true, false,
+                                                        true},
                                            ScriptedSize{"Pipe80x25", 25, 80, false, true},
                                            ScriptedSize{"File80x25", 25, 80, true, true},
                                            ScriptedSize{"Pipe300x100", 100, 300, false, true},

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/described_size.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal.h"
@@ -242,14 +243,19 @@ void AskForTheScreenSize() {
   WriteAll("\x1b[8;25;80t");
 }
 
-std::optional<std::string> TooSmallForKeysFromAPipe() {
-  const auto size = [] {
+std::optional<std::string> TooSmallForKeysFromAPipe(const char* type) {
+  const auto size = [type] {
     winsize now{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &now) != 0) return winsize{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &now) != 0 || now.ws_row == 0 || now.ws_col == 0) {
+      // A terminal that does not tell its size has the one curses will give it.
+      const DescribedSize described = DescribedSizeOf(type);
+      now.ws_row = static_cast<unsigned short>(described.rows);
+      now.ws_col = static_cast<unsigned short>(described.columns);
+    }
     return now;
   };
   const auto too_small = [](const winsize& now) {
-    // A terminal that does not know its size is left to its description.
+    // A size nobody knows is left to the notice.
     return now.ws_row != 0 && now.ws_col != 0 &&
            (now.ws_row < kScreenRows || now.ws_col < kScreenColumns);
   };

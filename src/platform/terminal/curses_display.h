@@ -25,7 +25,9 @@ void AskForTheScreenSize();
 // With keys from a pipe nobody can resize the terminal by hand: when it is
 // too small and stays so for a moment after the request, why the program
 // cannot run.
-std::optional<std::string> TooSmallForKeysFromAPipe();
+// `type` is the terminal type (TERM), for a terminal that does not tell its
+// size.
+std::optional<std::string> TooSmallForKeysFromAPipe(const char* type);
 
 class CursesDisplay {
  public:

@@ -100,7 +100,7 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
 
   const InputSource source = isatty(STDIN_FILENO) ? InputSource::Terminal : InputSource::Pipe;
   if (source == InputSource::Pipe) {
-    if (std::optional<std::string> too_small = TooSmallForKeysFromAPipe()) {
+    if (std::optional<std::string> too_small = TooSmallForKeysFromAPipe(type)) {
       error = *too_small;
       return nullptr;
     }

@@ -84,8 +84,10 @@ PtySession::PtySession(RunOptions options) : rows_(options.rows), columns_(optio
     throw std::runtime_error("pipe failed");
   }
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
+  if (!options.size_unknown) {
+    size.ws_row = static_cast<unsigned short>(rows_);
+    size.ws_col = static_cast<unsigned short>(columns_);
+  }
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {

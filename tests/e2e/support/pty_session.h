@@ -32,6 +32,9 @@ struct RunOptions {
   std::map<std::string, std::string> env;
   std::string working_directory;
   int rows = 25, columns = 80;
+  // The terminal does not tell its size (0x0, as some pseudo-terminals
+  // start); the screen read back still has `rows` and `columns`.
+  bool size_unknown = false;
   // The terminal's own colours: black on white instead of grey on black.
   bool light_background = false;
   // Where the program's standard streams go instead of the terminal. With
