@@ -67,9 +67,12 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   // as with getopt. Every other word is a word of the name.
   std::vector<std::string> name_words;
   bool options_ended = false;
-  for (const std::string& argument : arguments) {
+  std::vector<std::size_t> positions;  // of the name's words among the arguments, from 1
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
     if (options_ended || !argument.starts_with('-')) {
       name_words.push_back(argument);
+      positions.push_back(at + 1);
     } else if (argument == "--") {
       options_ended = true;
     } else if (command.request == CommandLineRequest::Run) {
@@ -83,7 +86,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   for (std::size_t i = 0; i < name_words.size(); ++i) {
     if (!ArgumentInCodePage437(name_words[i], taken[i], command.problem)) {
       command.request = CommandLineRequest::Refused;
-      command.problem = "argument " + std::to_string(i + 1) + ": " + command.problem;
+      command.problem = "argument " + std::to_string(positions[i]) + ": " + command.problem;
       return command;
     }
   }

@@ -36,6 +36,9 @@ void CursesInput::TakeMouseEvents(std::vector<MouseEvent>& events) {
 }
 
 void CursesInput::SetMouseReports(bool on) {
+  // With keys from a pipe nothing reads the terminal: its reports would pile
+  // up there and reach the shell at the end.
+  if (source_ == InputSource::Pipe) return;
   if (on == mouse_reports_) return;
   WriteAll(on ? kMouseReportsOn : kMouseReportsOff);
   mouse_reports_ = on;
@@ -111,6 +114,8 @@ void CursesInput::ReadBytes(DecodedInput& decoded) {
 
 void CursesInput::TakeDecoded(DecodedInput& decoded) {
   if (!mouse_reports_ || decoded.mouse.empty()) return;  // reports nobody asked for
+  // A click on the size notice does nothing, as keys typed then do nothing.
+  if (display_.TooSmall()) return;
   mouse_events_.insert(mouse_events_.end(), decoded.mouse.begin(), decoded.mouse.end());
   if (mouse_events_.size() > kMaxMouseEvents) {
     mouse_events_.erase(mouse_events_.begin(),
@@ -142,7 +147,7 @@ void CursesInput::WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>&
   // let through only inside ppoll, so none slips in between the check and
   // the wait.
   sigset_t blocked = EndingSignals();
-  for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT}) sigaddset(&blocked, signal);
+  sigorset(&blocked, &blocked, &TerminalSignals());
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   const std::size_t keys_before = keys.size();
