@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "files/name_parts.h"
 #include "platform/capitals.h"
 #include "platform/dos/host_names.h"
 
@@ -96,11 +97,6 @@ std::string_view OperationName(FileOperation operation) {
 }
 
 // The last part of a DOS or host name.
-std::string_view LastPart(std::string_view name) {
-  const std::size_t slash = name.find_last_of("\\/:");
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 bool Fits(const FileHint& hint, const ProgramError& failure) {
   const FileCause& cause = failure.Cause();
   if (hint.error != failure.Number()) return false;
@@ -109,7 +105,7 @@ bool Fits(const FileHint& hint, const ProgramError& failure) {
     case HintedName::Any:
       return true;
     case HintedName::File:
-      return InCapitals(LastPart(cause.name)) == hint.file;
+      return InCapitals(LastPartOfName(cause.name)) == hint.file;
     case HintedName::Empty:
       return cause.name.empty();
     case HintedName::Device:

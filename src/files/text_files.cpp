@@ -8,6 +8,7 @@
 #include "console/error.h"
 #include "console/number_text.h"
 #include "files/append_point.h"
+#include "files/name_parts.h"
 #include "files/text_file_reading.h"
 #include "files/text_file_record.h"
 #include "files/text_files_steps.h"
@@ -31,14 +32,6 @@ FileOperation OpeningFor(FileMode mode) {
       break;
   }
   return FileOperation::OpenForAppending;
-}
-
-// The last part of a name (after its drive and directories).
-std::string_view LastPart(std::string_view name) {
-  const std::size_t slash = name.find_last_of("\\/");
-  std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  if (slash == std::string_view::npos && last.size() >= 2 && last[1] == ':') last.remove_prefix(2);
-  return last;
 }
 
 // Runs a step that writes to an open file; after "Disk full" the file is
@@ -301,7 +294,7 @@ bool TextFiles::IsOpenForWriting(const std::string& full_name, const std::string
 void TextFiles::DeleteFiles(std::string_view name, std::source_location step) {
   AtStep(step, Describing(Op::Delete, name), [&]() -> void {
     if (name.empty()) RaiseError(error::kFileNotFound);
-    const std::string_view last = LastPart(name);
+    const std::string_view last = LastPartOfName(name);
     if (!dos::HasWildcard(last)) {
       const dos::ResolvedName resolved = dos_.Resolve(name);
       if (resolved.error == dos::DosError::BadName) RaiseError(error::kBadFileName);

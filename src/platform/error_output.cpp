@@ -56,8 +56,8 @@ std::string TerminalSafe(std::string_view text, StderrCharset charset) {
 
 void WriteStderrLine(std::string_view line) {
   // Asked here, not handed in: the first lines come before the terminal is
-  // set up.
-  const StderrCharset charset = UseLocale() ? StderrCharset::Utf8 : StderrCharset::Other;
+  // set up. The locale does not change while the program runs.
+  static const StderrCharset charset = UseLocale() ? StderrCharset::Utf8 : StderrCharset::Other;
   std::string out = TerminalSafe(line, charset);
   out.push_back('\n');
   std::string_view rest = out;

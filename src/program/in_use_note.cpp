@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
+#include "files/name_parts.h"
+
 namespace kelvor {
 namespace {
 
 // The note stands alone on row 25, centred as the chooser's notes are.
 constexpr std::size_t kWidestNote = 78;
 
-std::string LastPartInCapitals(std::string_view name) {
-  const std::size_t separator = name.find_last_of("\\/:");
-  return InCapitals(separator == std::string_view::npos ? name : name.substr(separator + 1));
-}
-
 }  // namespace
 
 std::string InUseNoteText(std::string_view config_file_name, int other_process) {
-  std::string text = LastPartInCapitals(config_file_name) + " is open in another kelvor";
+  std::string text = InCapitals(LastPartOfName(config_file_name)) + " is open in another kelvor";
   if (other_process > 0) text += " (process " + std::to_string(other_process) + ")";
   return text;
 }

@@ -26,9 +26,6 @@ class InUseNote {
   InUseNote(const InUseNote&) = delete;
   InUseNote& operator=(const InUseNote&) = delete;
 
-  // The other process's id: 0 when none had the file, -1 when one had but
-  // did not say which.
-  int OtherProcess() const { return other_; }
   // Blanks row 25's note, if it is shown: at the operation's normal end.
   void Clear();
 

@@ -178,9 +178,7 @@ std::vector<FcbName> GiveRealShortNames(const NameTable& names,
     // Longer than NAME.EXT can be: no copy in capitals needed.
     if (name.size() > 12) continue;
     char capitals[12];
-    for (std::size_t i = 0; i < name.size(); ++i)
-      capitals[i] =
-          name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+    for (std::size_t i = 0; i < name.size(); ++i) capitals[i] = Capital(name[i]);
     const std::string_view spelled(capitals, name.size());
     if (IsValidShortName(spelled)) real.push_back({FcbNameOf(spelled), entry});
   }

@@ -284,9 +284,13 @@ void FrameOutput::Cells(std::string& out, const Page& page, const Page* before) 
   for (int row = 0; row < kScreenRows; ++row) {
     int column = 0;
     while (column < kScreenColumns) {
+      // Cells that differ may still look alike (a blank's foreground); the
+      // look is worked out only for those.
       const auto same = [&](int at) {
-        return before != nullptr && LookOf((*before)[Index(row, at)], colours_) ==
-                                        LookOf(page[Index(row, at)], colours_);
+        if (before == nullptr) return false;
+        const Cell& was = (*before)[Index(row, at)];
+        const Cell& is = page[Index(row, at)];
+        return was == is || LookOf(was, colours_) == LookOf(is, colours_);
       };
       while (column < kScreenColumns && same(column)) ++column;
       if (column == kScreenColumns || LastCell(row, column)) break;
