@@ -58,6 +58,9 @@ struct ChooserState {
   // capacity, the host name of the entry under the bar (and where it starts).
   bool capacity_note = false;
   std::string host_name_text;
+  // The entry that text was looked up for: the look-up is not made again
+  // while the bar stays on it in the same listing.
+  std::string host_name_entry;
   int host_name_column = 1;
 
   // The last press of the left button on an entry: a second one on the same

@@ -66,6 +66,7 @@ void RefreshListing(Program& program, ChooserState& state) {
   state.directory_restore = false;
   // A press before the listing changed was on another entry.
   state.last_press.reset();
+  state.host_name_entry.clear();
   state.listing_drive = CurrentDriveLetter(program.interrupts);
 
   program.ErrorFlag = 0;

@@ -97,14 +97,19 @@ void ClearCapacityNote(Console& console, ChooserState& state) {
 void ShowHostNameOf(Program& program, ChooserState& state, const std::string& entry) {
   Console& console = program.console;
   if (!HoldsOnlyTheHostName(console, state)) return;
+  if (!entry.empty() && entry == state.host_name_entry) return;
   std::string text;
   // ".." and the drive entries are no names in the listing.
   if (!entry.empty() && entry != ".." && entry.front() != '[') {
     // The listing's directory is the current one.
     text = HostNameText(entry, LastPart(LongPathName(program.interrupts, entry)));
   }
-  if (text == state.host_name_text) return;
+  if (text == state.host_name_text) {
+    state.host_name_entry = entry;
+    return;
+  }
   ClearHostName(console, state);
+  state.host_name_entry = entry;
   if (text.empty()) return;
   const int column = CentredColumn(text.size());
   console.SetColour(7, 0);
@@ -116,6 +121,7 @@ void ShowHostNameOf(Program& program, ChooserState& state, const std::string& en
 }
 
 void ClearHostName(Console& console, ChooserState& state) {
+  state.host_name_entry.clear();
   if (state.host_name_text.empty()) return;
   Blank(console, state.host_name_column, state.host_name_text.size());
   state.host_name_text.clear();
