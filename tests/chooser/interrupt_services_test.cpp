@@ -150,8 +150,9 @@ TEST_F(InterruptServices, FindFirstAndNextFillTheTransferArea) {
   r = Call(0x4F00);
   EXPECT_EQ(ByteAt(0x0400 + 21), 0x20);
   EXPECT_EQ(ByteAt(0x0400 + 20), 0);
-  EXPECT_EQ(ByteAt(0x0400 + 26), 5);
   EXPECT_EQ(TextAt(0x0400 + 30), "ALPHA.CFG");
+  // A name and its attribute: no size and no time stamps.
+  for (std::uint32_t offset = 22; offset < 30; ++offset) EXPECT_EQ(ByteAt(0x0400 + offset), 0);
   r = Call(0x4F00);
   EXPECT_TRUE(Carry(r));
   EXPECT_EQ(r.ax, 0x12);

@@ -151,6 +151,7 @@ TEST(DosFindCost, OnlyTheEntriesHandedOutAreLookedAt) {
   machine.MakeDirectory("big");
   for (int i = 0; i < 1000; ++i) machine.WriteFile("big/file " + std::to_string(i) + ".cfg", "x");
   machine.MakeDirectory("big/sub dir");
+  std::filesystem::create_symlink(machine.HostPath("big/sub dir"), machine.HostPath("big/alink"));
   DosInterrupts interrupts(machine.dos);
   host.ResetCounts();
 
@@ -159,8 +160,10 @@ TEST(DosFindCost, OnlyTheEntriesHandedOutAreLookedAt) {
   EXPECT_EQ(host.ListingsOf(machine.HostPath("big").string()), 0);
   EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kEnterCheck), 1);
 
-  // Find first and four find nexts: five entries described, no more, the
-  // subdirectory first though it sorts last.
+  // Find first and four find nexts: five entries handed out, the
+  // subdirectory first though it sorts last. The interrupt gives names and
+  // attributes: the listing tells them, and only the link, to learn what it
+  // leads to, is looked up (by name in its open directory).
   auto bytes = interrupts.SegmentBytes();
   const std::string pattern = "C:\\BIG\\*.*";
   std::copy(pattern.begin(), pattern.end(), bytes.begin() + 0x200);
@@ -174,6 +177,7 @@ TEST(DosFindCost, OnlyTheEntriesHandedOutAreLookedAt) {
   interrupts.CallInterruptEx(kDosInterrupt, first, first);
   ASSERT_EQ(first.flags & kCarryFlag, 0);
   std::vector<std::string> names;
+  std::vector<int> attributes;
   for (int i = 0; i < 4; ++i) {
     DosRegisters next;
     next.ax = 0x4F00;
@@ -181,18 +185,31 @@ TEST(DosFindCost, OnlyTheEntriesHandedOutAreLookedAt) {
     ASSERT_EQ(next.flags & kCarryFlag, 0);
     names.emplace_back(
         reinterpret_cast<const char*>(&bytes[DosInterrupts::kDefaultTransferArea + 30]));
+    attributes.push_back(bytes[DosInterrupts::kDefaultTransferArea + 21]);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"..", "SUBDIR~1", "FILE0~1.CFG", "FILE1~1.CFG"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"..", "SUBDIR~1", "ALINK", "FILE0~1.CFG"}));
+  EXPECT_EQ(attributes, (std::vector<int>{0x10, 0x10, 0x10, 0x20}));
   EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kListing), 1);
-  // One status each for the five, by name in their open directory, and a
-  // write check for each file; by whole path only the resolution of the
-  // pattern.
-  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kStatusAt), 5);
-  // The files are the test's own: one write check tells the mount takes
-  // writes, for both.
-  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kCanWriteAt), 1);
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kStatusAt), 1);
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kCanWriteAt), 0);
   EXPECT_LE(host.Count(kelvor::testing::WatchedHost::kStatus), 3);
   EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kCanWrite), 0);
+
+  // A whole walk: one status each for the entries it hands out, and a write
+  // check for the first file (the files are the test's own: one check tells
+  // the mount takes writes, for all).
+  host.ResetCounts();
+  FindCursor cursor;
+  ASSERT_EQ(machine.dos.FindFirstEntry("C:\\BIG\\FILE1*.CFG", 0, cursor), DosError::None);
+  DirectoryEntry entry;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(machine.dos.FindNextEntry(cursor, entry));
+    EXPECT_EQ(entry.size, 1u) << entry.short_name;
+    EXPECT_NE(entry.date, 0) << entry.short_name;
+  }
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kListing), 0);
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kStatusAt), 3);
+  EXPECT_EQ(host.Count(kelvor::testing::WatchedHost::kCanWriteAt), 1);
 }
 
 }  // namespace

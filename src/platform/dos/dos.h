@@ -71,8 +71,16 @@ class OpenHostDirectory {
 // A find-first listing walked entry by entry: an entry's attributes, size
 // and time are looked up only when it is handed out, by its name in its
 // open directory.
+// What a walk tells of each entry. Its short name and attributes come from
+// the listing; the rest costs a status call per entry.
+enum class FindDetail {
+  Whole,        // also size, time stamp, the read-only bit and the host names
+  NameAndKind,  // short name and attributes (no read-only bit) only
+};
+
 struct FindCursor {
   std::shared_ptr<const DirectoryListing> listing;
+  FindDetail detail = FindDetail::Whole;
   std::shared_ptr<const OpenHostDirectory> opened;  // at the first look-up
   bool open_failed = false;                         // then by whole paths
   // Whether the file system takes writes, once a write check told (-1
@@ -222,8 +230,8 @@ class Dos {
   // The same one entry at a time: FindFirstEntry starts the walk (errors as
   // FindMatching, but None even when nothing will match), FindNextEntry
   // gives the next matching entry, false at the end.
-  DosError FindFirstEntry(std::string_view pattern, std::uint8_t attribute_mask,
-                          FindCursor& cursor) const;
+  DosError FindFirstEntry(std::string_view pattern, std::uint8_t attribute_mask, FindCursor& cursor,
+                          FindDetail detail = FindDetail::Whole) const;
   bool FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const;
 
   // --- Files ---------------------------------------------------------------

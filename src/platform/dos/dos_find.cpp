@@ -51,8 +51,9 @@ bool Dos::ReadOnly(const std::string& host_path) const {
 }
 
 DosError Dos::FindFirstEntry(std::string_view pattern, std::uint8_t attribute_mask,
-                             FindCursor& cursor) const {
+                             FindCursor& cursor, FindDetail detail) const {
   cursor = FindCursor{};
+  cursor.detail = detail;
   std::size_t split = pattern.size();
   while (split > 0 && !IsSeparator(pattern[split - 1]) && !(split == 2 && pattern[1] == ':'))
     --split;
@@ -110,29 +111,21 @@ HostListedKind KindOfStatus(const HostStatus& status) {
 }  // namespace
 
 // Look-ups of the walk's entries: by name in the open directory, so the
-// kernel does not walk the whole path again for each.
+// kernel does not walk the whole path again for each. The directory is
+// opened at the walk's first look-up, if it comes to one.
 class Dos::EntryLookUp {
  public:
-  EntryLookUp(HostFileSystem& host, FindCursor& cursor) : host_(host), cursor_(cursor) {
-    if (!cursor.opened && !cursor.open_failed) {
-      const int fd = host.OpenDirectory(cursor.directory);
-      if (fd >= 0) {
-        cursor.opened = std::make_shared<const OpenHostDirectory>(host, fd);
-      } else {
-        cursor.open_failed = true;
-      }
-    }
-  }
+  EntryLookUp(HostFileSystem& host, FindCursor& cursor) : host_(host), cursor_(cursor) {}
   int Status(const std::string& name, HostStatus& status) {
-    if (cursor_.opened) return host_.StatusAt(cursor_.opened->Descriptor(), name, status);
+    if (const int fd = Directory(); fd >= 0) return host_.StatusAt(fd, name, status);
     return host_.Status(JoinHostPath(cursor_.directory, {name}), status);
   }
   int LinkStatus(const std::string& name, HostStatus& status) {
-    if (cursor_.opened) return host_.LinkStatusAt(cursor_.opened->Descriptor(), name, status);
+    if (const int fd = Directory(); fd >= 0) return host_.LinkStatusAt(fd, name, status);
     return host_.LinkStatus(JoinHostPath(cursor_.directory, {name}), status);
   }
   int CanWrite(const std::string& name) {
-    if (cursor_.opened) return host_.CanWriteAt(cursor_.opened->Descriptor(), name);
+    if (const int fd = Directory(); fd >= 0) return host_.CanWriteAt(fd, name);
     return host_.CanWrite(JoinHostPath(cursor_.directory, {name}));
   }
   // The status tells most: no write bit, or the owner's (or the
@@ -149,11 +142,26 @@ class Dos::EntryLookUp {
   }
 
  private:
+  // The open directory's descriptor; -1 when it could not be opened (then
+  // by whole paths).
+  int Directory() {
+    if (!cursor_.opened && !cursor_.open_failed) {
+      const int fd = host_.OpenDirectory(cursor_.directory);
+      if (fd >= 0) {
+        cursor_.opened = std::make_shared<const OpenHostDirectory>(host_, fd);
+      } else {
+        cursor_.open_failed = true;
+      }
+    }
+    return cursor_.opened ? cursor_.opened->Descriptor() : -1;
+  }
+
   HostFileSystem& host_;
   FindCursor& cursor_;
 };
 
 bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
+  const bool whole = cursor.detail == FindDetail::Whole;
   while (cursor.dots > 0) {
     const char* dots = cursor.dots == 2 ? "." : "..";
     --cursor.dots;
@@ -162,8 +170,9 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
       continue;
     entry = DirectoryEntry{};
     entry.short_name = dots;
-    entry.host_name = dots;
     entry.attributes = attribute::kDirectory;
+    if (!whole) return true;
+    entry.host_name = dots;
     entry.full_name = cursor.prefix + dots;
     HostStatus status;
     if (EntryLookUp(host_, cursor).Status(".", status) == 0) {
@@ -175,47 +184,53 @@ bool Dos::FindNextEntry(FindCursor& cursor, DirectoryEntry& entry) const {
   }
   if (!cursor.listing) return false;
   const DirectoryListing& listing = *cursor.listing;
+  EntryLookUp look_up(host_, cursor);
   while (cursor.next < listing.size()) {
     const std::size_t i = cursor.next++;
     const FcbName& short_form = listing.ShortForm(i);
     if (!HasShortName(short_form) || !MatchesPattern(short_form, cursor.wanted_form)) continue;
-    std::string host_name(listing.Name(i));
-    EntryLookUp look_up(host_, cursor);
+    const std::string_view listed_name = listing.Name(i);
     // The kind as the listing told it; a status call only where it did not
     // say, or for a link, to learn what it leads to.
     HostStatus status;
     bool known = false;  // status holds the entry (or its link's target)
     HostListedKind kind = listing.Kind(i);
-    if (kind == HostListedKind::Unknown) {
-      if (look_up.LinkStatus(host_name, status) != 0) continue;  // gone since the listing
-      known = true;
-      kind = KindOfStatus(status);
-    }
-    if (kind == HostListedKind::SymbolicLink) {
-      known = look_up.Status(host_name, status) == 0;
-      if (!known && look_up.LinkStatus(host_name, status) != 0) continue;  // gone
-      kind = !known ? HostListedKind::Other : KindOfStatus(status);        // to nothing
-      if (kind == HostListedKind::SymbolicLink) kind = HostListedKind::Other;
+    if (kind == HostListedKind::Unknown || kind == HostListedKind::SymbolicLink) {
+      const std::string host_name(listed_name);
+      if (kind == HostListedKind::Unknown) {
+        if (look_up.LinkStatus(host_name, status) != 0) continue;  // gone since the listing
+        known = true;
+        kind = KindOfStatus(status);
+      }
+      if (kind == HostListedKind::SymbolicLink) {
+        known = look_up.Status(host_name, status) == 0;
+        if (!known && look_up.LinkStatus(host_name, status) != 0) continue;  // gone
+        kind = !known ? HostListedKind::Other : KindOfStatus(status);        // to nothing
+        if (kind == HostListedKind::SymbolicLink) kind = HostListedKind::Other;
+      }
     }
     std::uint8_t attributes = kind == HostListedKind::Directory ? attribute::kDirectory
                               : kind == HostListedKind::Regular ? attribute::kArchive
                                                                 : attribute::kSystem;
-    if (host_name.front() == '.') attributes |= attribute::kHidden;
+    if (listed_name.front() == '.') attributes |= attribute::kHidden;
     if (!Wanted(attributes, cursor.attribute_mask)) continue;
 
-    // Handed out: now its size, time and write permission.
+    entry = DirectoryEntry{};
+    entry.short_name = ShortNameText(short_form);
+    entry.attributes = attributes;
+    if (!whole) return true;
+
+    // Handed out whole: now its size, time and write permission.
+    std::string host_name(listed_name);
     if (!known && kind != HostListedKind::Other) {
       const int result = look_up.Status(host_name, status);
       if (result == -ENOENT) continue;  // gone since the listing
       known = result == 0;
     }
-    entry = DirectoryEntry{};
-    entry.short_name = ShortNameText(short_form);
     entry.full_name = cursor.prefix + entry.short_name;
     entry.host_path = cursor.directory;
     if (entry.host_path.back() != '/') entry.host_path.push_back('/');
     entry.host_path += host_name;
-    entry.attributes = attributes;
     if (known && kind == HostListedKind::Regular) {
       if (look_up.ReadOnly(host_name, status)) entry.attributes |= attribute::kReadOnly;
       entry.size = static_cast<std::uint32_t>(

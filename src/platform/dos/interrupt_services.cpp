@@ -168,7 +168,12 @@ void DosInterrupts::FindFirst(DosRegistersEx& r) {
   std::erase_if(searches_,
                 [&](const auto& kept) { return kept.second.transfer_area == transfer_area_; });
   Search search;
-  const DosError error = dos_.FindFirstEntry(pattern, Low(r.cx), search.cursor);
+  // The record tells each entry's name and attributes; its size and time
+  // stamps stay 0 and a read-only file shows as archived only. Nothing the
+  // program reads needs more, and more would ask the host once for every
+  // entry found.
+  const DosError error =
+      dos_.FindFirstEntry(pattern, Low(r.cx), search.cursor, FindDetail::NameAndKind);
   if (error != DosError::None) return Fail(r, FindFailureCode(error));
   search.transfer_area = transfer_area_;
   while (searches_.size() >= kKeptSearches) searches_.erase(searches_.begin());
