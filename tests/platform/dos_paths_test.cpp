@@ -372,6 +372,17 @@ TEST_F(DosListings, ReplacingAFileKeepsTheListingOfItsDirectory) {
     EXPECT_EQ(machine.dos.Resolve("LONGFI~3.CFG").host_path, area + "/longfilename_102.cfg");
   }
   EXPECT_EQ(host.ListingsOf(area), listings);
+
+  // A replacement in the same tick as the clock: what another program
+  // changed in that tick would not show, so the next use lists it again.
+  host.past_change = 1'000'000;
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.OpenReplacement("LONGFI~3.CFG", file), DosError::None);
+  ASSERT_EQ(machine.dos.CommitReplacement(file.handle), DosError::None);
+  host.past_change = kelvor::testing::WatchedHost::kWellPast;
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(machine.dos.Resolve("LONGFI~3.CFG").host_path, area + "/longfilename_102.cfg");
+  EXPECT_EQ(host.ListingsOf(area), listings + 1);
 }
 
 // Directories of `names` files each, below the board.
@@ -495,15 +506,27 @@ TEST_F(DosListings, AListingMadeJustAfterAChangeIsNotTrusted) {
   ListingCache cache;
   const std::string area = Host("board/file areas/area one");
   std::shared_ptr<const DirectoryListing> listing;
-  host.settled = false;
+  host.past_change = 1'000'000;
   ASSERT_EQ(cache.Listing(host, area, listing), 0);
   ASSERT_EQ(cache.Listing(host, area, listing), 0);
   EXPECT_EQ(host.ListingsOf(area), 2);
-  host.settled = true;
+  host.past_change = 100'000'000;
   ASSERT_EQ(cache.Listing(host, area, listing), 0);
   ASSERT_EQ(cache.Listing(host, area, listing), 0);
   EXPECT_EQ(host.ListingsOf(area), 3);
   EXPECT_EQ(listing->size(), 50u);
+
+  // A clock that counts seconds: a second past its last change is too soon.
+  host.whole_seconds = true;
+  host.Touch();
+  host.past_change = 1'000'000'000;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  EXPECT_EQ(host.ListingsOf(area), 5);
+  host.past_change = 2'500'000'000;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  EXPECT_EQ(host.ListingsOf(area), 6);
 }
 
 }  // namespace

@@ -28,8 +28,11 @@ class WatchedHost : public ForwardingHostFileSystem {
   }
   // What another program's change to a directory does to its change time.
   void Touch() { ++generation_; }
-  // Whether the clock has moved on well past the last change.
-  bool settled = true;
+  // How far the clock is past the last change (ns): well past unless told.
+  static constexpr std::int64_t kWellPast = 10'000'000'000;
+  std::int64_t past_change = kWellPast;
+  // Change times in whole seconds, as a clock that counts seconds gives.
+  bool whole_seconds = false;
   // Directories that cannot be entered, though they can be listed.
   std::vector<std::string> not_enterable;
 
@@ -79,8 +82,8 @@ class WatchedHost : public ForwardingHostFileSystem {
   int DirectoryStamp(const std::string& path, dos::HostDirectoryStamp& stamp) override {
     if (const int result = ForwardingHostFileSystem::DirectoryStamp(path, stamp); result < 0)
       return result;
-    stamp.changed = generation_;
-    stamp.now = generation_ + (settled ? 1'000'000'000 : 1'000'000);
+    stamp.changed = generation_ * 1'000'000'000 + (whole_seconds ? 0 : 1'000);
+    stamp.now = stamp.changed + past_change;
     return 0;
   }
 

@@ -11,6 +11,13 @@ namespace {
 // its place in the table.
 constexpr std::size_t kKeptOverhead = 256;
 
+// Whether a change after this stamp would surely show in the change time.
+bool Settled(const HostDirectoryStamp& stamp) {
+  const bool in_seconds = stamp.changed % 1'000'000'000 == 0;
+  return stamp.now - stamp.changed >=
+         (in_seconds ? ListingCache::kUnsettledInSeconds : ListingCache::kUnsettled);
+}
+
 }  // namespace
 
 int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
@@ -41,7 +48,7 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
   Kept kept;
   kept.identity = identity;
   kept.changed = stamp.changed;
-  kept.settled = stamp.now - stamp.changed >= kUnsettled;
+  kept.settled = Settled(stamp);
   kept.listing = std::move(made);
   kept_.push_front(std::move(kept));
   by_identity_[identity] = kept_.begin();
@@ -95,7 +102,10 @@ void ListingCache::AfterReplacing(HostFileSystem& host, const std::string& direc
     Forget(host, directory);
     return;
   }
+  // The listing is right as the replacement left it; a change another
+  // program makes in the same tick of the clock would not show.
   kept->changed = stamp.changed;
+  kept->settled = Settled(stamp);
 }
 
 void ListingCache::Forget(HostFileSystem& host, const std::string& directory) {

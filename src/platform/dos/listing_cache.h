@@ -23,7 +23,10 @@ class ListingCache {
   static constexpr std::size_t kBytes = std::size_t{64} << 20;
   // Change times this close to the clock may still be followed by a change
   // that leaves them as they are: such a listing is made afresh next time.
-  static constexpr std::int64_t kUnsettled = 50'000'000;  // ns
+  // A change time in whole seconds comes from a clock that counts seconds
+  // (FAT's counts two): the same then holds for a good while longer.
+  static constexpr std::int64_t kUnsettled = 50'000'000;                           // ns
+  static constexpr std::int64_t kUnsettledInSeconds = 2'000'000'000 + kUnsettled;  // ns
 
   explicit ListingCache(std::size_t byte_bound = kBytes) : byte_bound_(byte_bound) {}
 
