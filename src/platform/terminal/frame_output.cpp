@@ -7,40 +7,11 @@
 
 #include "platform/terminal/colours.h"
 #include "platform/terminal/glyphs.h"
+#include "platform/terminal/terminfo_capability.h"
 #include "platform/utf8.h"
 
 namespace kelvor {
 namespace {
-
-// Delays written as "$<5>" are for terminals of the 1980s; a pseudo-terminal
-// needs none, and they must not reach the screen as text.
-std::string WithoutPadding(const char* text) {
-  std::string result;
-  if (text == nullptr) return result;
-  for (const char* at = text; *at != '\0'; ++at) {
-    if (at[0] == '$' && at[1] == '<') {
-      const char* end = at + 2;
-      while (*end != '\0' && *end != '>') ++end;
-      if (*end == '>') {
-        at = end;
-        continue;
-      }
-    }
-    result.push_back(*at);
-  }
-  return result;
-}
-
-std::string Capability(const char* name) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<char*>(-1)) return {};
-  return WithoutPadding(text);
-}
-
-std::string WithParameters(const std::string& capability, int first, int second = 0) {
-  if (capability.empty()) return {};
-  return WithoutPadding(tiparm(capability.c_str(), first, second));
-}
 
 int TerminalColumns() {
   return COLS > 0 ? COLS : kScreenColumns;
@@ -88,24 +59,24 @@ bool ShowsNothing(const Cell& cell) {
 
 FrameOutput::FrameOutput(bool utf8, std::string_view codeset) : utf8_(utf8) {
   if (!utf8) narrow_glyphs_ = NarrowGlyphs(codeset);
-  cup_ = Capability("cup");
+  cup_ = ParameterizedCapability("cup");
   clear_ = Capability("clear");
   sgr0_ = Capability("sgr0");
   bold_ = Capability("bold");
   dim_ = Capability("dim");
   blink_ = Capability("blink");
   reverse_ = Capability("rev");
-  setaf_ = Capability("setaf");
-  setab_ = Capability("setab");
+  setaf_ = ParameterizedCapability("setaf");
+  setab_ = ParameterizedCapability("setab");
   smacs_ = Capability("smacs");
   rmacs_ = Capability("rmacs");
   civis_ = Capability("civis");
   cnorm_ = Capability("cnorm");
-  cuf_ = Capability("cuf");
-  hpa_ = Capability("hpa");
+  cuf_ = ParameterizedCapability("cuf");
+  hpa_ = ParameterizedCapability("hpa");
   el_ = Capability("el");
-  ech_ = Capability("ech");
-  rep_ = Capability("rep");
+  ech_ = ParameterizedCapability("ech");
+  rep_ = ParameterizedCapability("rep");
   const int colours = tigetnum("colors");
   if (!setaf_.empty() && !setab_.empty()) colours_ = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
   avoid_last_cell_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
@@ -164,11 +135,11 @@ void FrameOutput::SetPen(std::string& out, const CellStyle& style, bool blank) {
   turn_on(style.reverse, pen.reverse, reverse_);
   if (colours_ == 0) return;
   if (!blank && pen.foreground != style.foreground) {
-    out += WithParameters(setaf_, style.foreground);
+    out += setaf_(style.foreground);
     pen.foreground = style.foreground;
   }
   if (pen.background != style.background) {
-    out += WithParameters(setab_, style.background);
+    out += setab_(style.background);
     pen.background = style.background;
   }
 }
@@ -221,7 +192,7 @@ int FrameOutput::WriteStep(std::string& out, const Page& page, int row, int colu
       out += el_;  // the cursor stays; the rest of the row is right
       return end;
     }
-    const std::string erase = WithParameters(ech_, end - column);
+    const std::string& erase = ech_(end - column);
     // The cursor stays where it is, and a move takes it past the run.
     if (!erase.empty() && length > erase.size() + 4) {
       SetPen(out, look.style, true);
@@ -233,7 +204,7 @@ int FrameOutput::WriteStep(std::string& out, const Page& page, int row, int colu
   if (step != Step::Single && !rep_.empty() && PlainAscii(look.code)) {
     const Cell& first = page[Index(row, column)];
     const int end = run_end([&](const Cell& cell) { return cell == first; });
-    const std::string repeat = WithParameters(rep_, look.code, end - column);
+    const std::string& repeat = rep_(look.code, end - column);
     if (repeat.size() < static_cast<std::size_t>(end - column)) {
       Alternate(out, false);
       out += repeat;
@@ -247,14 +218,14 @@ int FrameOutput::WriteStep(std::string& out, const Page& page, int row, int colu
 }
 
 std::string FrameOutput::Move(int row, int column) const {
-  std::string best = WithParameters(cup_, row, column);
+  std::string best = cup_(row, column);
   if (state_.row != row || state_.column < 0) return best;
   const auto offer = [&best](std::string move) {
     if (!move.empty() && move.size() < best.size()) best = std::move(move);
   };
   if (column == 0) offer("\r");
-  offer(WithParameters(hpa_, column));
-  if (column > state_.column) offer(WithParameters(cuf_, column - state_.column));
+  offer(hpa_(column));
+  if (column > state_.column) offer(cuf_(column - state_.column));
   return best;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/terminal/colours.h"
 #include "platform/terminal/locale.h"
+#include "platform/terminal/terminfo_capability.h"
 #include "platform/video.h"
 
 namespace kelvor {
@@ -93,8 +94,8 @@ class FrameOutput {
   bool avoid_last_cell_ = false;      // writing there would scroll the screen
   bool erase_in_background_ = false;  // bce: erasing fills with the current background
   bool has_alternate_screen_ = false;
-  std::string cup_, clear_, sgr0_, bold_, dim_, blink_, reverse_, setaf_, setab_, smacs_, rmacs_,
-      civis_, cnorm_, cuf_, hpa_, el_, ech_, rep_;
+  std::string clear_, sgr0_, bold_, dim_, blink_, reverse_, smacs_, rmacs_, civis_, cnorm_, el_;
+  ParameterizedCapability cup_, setaf_, setab_, cuf_, hpa_, ech_, rep_;
   std::array<char, 128> alternate_map_{};  // acsc: letter -> the terminal's byte
   std::array<char, 256> narrow_glyphs_{};  // the locale's byte for a code, or 0
   State state_;
