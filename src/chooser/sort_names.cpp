@@ -35,11 +35,12 @@ void SortNames(std::span<std::string> list, int low, int high) {
 
   std::swap(list[high], list[RandomIndex(low, high)]);
   const std::string pivot = list[high];
+  // Each pass goes on from where the last one stopped: starting again from
+  // both ends would walk over the same texts to the same places, and made
+  // a pass over n texts cost n steps for every exchange.
   int i = low;
   int j = high;
   do {
-    i = low;
-    j = high;
     while (i < j && !Greater(list[i], pivot)) ++i;
     while (j > i && !Greater(pivot, list[j])) --j;
     if (i < j) std::swap(list[i], list[j]);
