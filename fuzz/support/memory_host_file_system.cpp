@@ -257,19 +257,6 @@ int MemoryHostFileSystem::Remove(const std::string& path) {
   return 0;
 }
 
-int MemoryHostFileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
-  names.clear();
-  const std::string normal = Normal(path);
-  const Node* node = Find(normal);
-  if (node == nullptr) return -ENOENT;
-  if (!node->directory) return -ENOTDIR;
-  for (const std::string& below : PathsBelow(normal)) {
-    const std::string rest = below.substr(normal == "/" ? 1 : normal.size() + 1);
-    if (rest.find('/') == std::string::npos) names.push_back(rest);
-  }
-  return 0;
-}
-
 int MemoryHostFileSystem::RealPath(const std::string& path, std::string& resolved) {
   if (Find(path) == nullptr) return -ENOENT;
   resolved = Normal(path);
@@ -333,6 +320,22 @@ int MemoryHostFileSystem::LinkUnnamed(int fd, const std::string& path) {
   file->path = normal;
   Touch(Parent(normal));
   return 0;
+}
+
+int MemoryHostFileSystem::ListDirectoryKinds(const std::string& path, const TakeListed& take) {
+  const std::string normal = Normal(path);
+  if (const int result = CanEnterDirectory(normal); result < 0) return result;
+  for (const std::string& below : PathsBelow(normal)) {
+    const std::string rest = below.substr(normal == "/" ? 1 : normal.size() + 1);
+    if (rest.find('/') == std::string::npos) take(rest, dos::HostListedKind::Unknown);
+  }
+  return 0;
+}
+
+int MemoryHostFileSystem::CanEnterDirectory(const std::string& path) {
+  const Node* node = Find(path);
+  if (node == nullptr) return -ENOENT;
+  return node->directory ? 0 : -ENOTDIR;
 }
 
 int MemoryHostFileSystem::SyncDirectory(const std::string& path) {

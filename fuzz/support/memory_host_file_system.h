@@ -1,7 +1,9 @@
 // A host file system in memory for the fuzzers: regular files and
 // directories under "/", unnamed files linked in later, no links, every call
 // answered at once. Each change moves a clock on, so a directory's change
-// time tells every change apart.
+// time tells every change apart. Listings leave every kind unknown and there
+// are no directory stamps, as on the simplest file systems: each listing is
+// made afresh and each entry asked for its status.
 #pragma once
 
 #include <cerrno>
@@ -11,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "support/degraded_host_file_system.h"
+#include "platform/dos/host_file_system.h"
 
 namespace kelvor::fuzz {
 
-class MemoryHostFileSystem final : public DegradedHostFileSystem {
+class MemoryHostFileSystem final : public dos::HostFileSystem {
  public:
   MemoryHostFileSystem();
 
@@ -42,7 +44,6 @@ class MemoryHostFileSystem final : public DegradedHostFileSystem {
   int CanWrite(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
   int RealPath(const std::string& path, std::string& resolved) override;
   int OpenDirectory(const std::string& path) override;
   int StatusAt(int directory, const std::string& name, dos::HostStatus& status) override;
@@ -51,6 +52,9 @@ class MemoryHostFileSystem final : public DegradedHostFileSystem {
   int OpenUnnamed(const std::string& directory, std::uint32_t mode) override;
   int LinkUnnamed(int fd, const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
+  int ListDirectoryKinds(const std::string& path, const TakeListed& take) override;
+  int CanEnterDirectory(const std::string& path) override;
+  int DirectoryStamp(const std::string&, dos::HostDirectoryStamp&) override { return -ENOSYS; }
   int ProcessId() override { return 4242; }
   std::uint32_t UserId() override { return 1000; }
   bool ProcessRunning(int process_id) override { return process_id == ProcessId(); }

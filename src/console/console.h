@@ -135,7 +135,7 @@ class Console final : private InterruptionCheck {
   void TakeKeys(const std::vector<KeyEvent>& keys);
   bool TrapReady() const;
   // Moves the mouse events the terminal has decoded into the console's queue
-  // (or drops them while the reports are off).
+  // (the terminal hands over none while the reports are off).
   void TakeTerminalMouseEvents();
   void CheckNow() override;
   Clock::time_point Now() const override { return terminal_.Now(); }

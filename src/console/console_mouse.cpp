@@ -30,7 +30,6 @@ std::optional<MouseEvent> Console::TakeMouseEvent() {
 void Console::TakeTerminalMouseEvents() {
   std::vector<MouseEvent> events;
   terminal_.TakeMouseEvents(events);
-  if (!mouse_reports_) return;
   for (const MouseEvent& event : events) {
     if (mouse_events_.size() >= kMouseQueueSize) mouse_events_.pop_front();
     mouse_events_.push_back(event);

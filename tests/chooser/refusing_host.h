@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "platform/dos/host_file_system.h"
 #include "support/forwarding_host_file_system.h"
@@ -18,10 +17,6 @@ class RefusingHost : public ForwardingHostFileSystem {
  public:
   std::set<std::string> refused;  // last parts of host paths
 
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
-    if (Refused(path)) return -EACCES;
-    return ForwardingHostFileSystem::ListDirectory(path, names);
-  }
   int ListDirectoryKinds(const std::string& path, const TakeListed& take) override {
     if (Refused(path)) return -EACCES;
     return ForwardingHostFileSystem::ListDirectoryKinds(path, take);

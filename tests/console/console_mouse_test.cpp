@@ -80,6 +80,20 @@ TEST_F(ConsoleMouse, NothingIsKeptWhileTheReportsAreOff) {
   EXPECT_EQ(console.ReadKeyNoWait(), "y");
 }
 
+// The console keeps nothing back itself: what the terminal still held when
+// the reports went off must not come once they are on again.
+TEST_F(ConsoleMouse, TheTerminalDropsWhatWasNotTakenWhenTheReportsGoOff) {
+  terminal.SetMouseReports(true);
+  terminal.Click(9, 7);
+  std::vector<KeyEvent> keys;
+  terminal.WaitForKeys(terminal.Now(), keys);
+  terminal.SetMouseReports(false);
+  terminal.SetMouseReports(true);
+  std::vector<MouseEvent> events;
+  terminal.TakeMouseEvents(events);
+  EXPECT_TRUE(events.empty());
+}
+
 TEST_F(ConsoleMouse, AWaitWithNothingScriptedEndsTheScriptInsteadOfSpinning) {
   console.SetMouseReports(true);
   terminal.Click(9, 7);

@@ -262,7 +262,6 @@ TEST(DosFiles, AFileTheLookUpMissedIsOpened) {
   host.Fail(HostCall::LinkStatus, ENOENT, "late.txt");
   host.Fail(HostCall::Status, ENOENT, "late.txt");
   host.Fail(HostCall::ListDirectoryKinds, ENOENT, machine.root.string());
-  host.Fail(HostCall::ListDirectory, ENOENT, machine.root.string());
   ASSERT_EQ(machine.dos.Resolve("late.txt").kind, EntryKind::Missing);
   OpenedFile file;
   ASSERT_EQ(machine.dos.Open("late.txt", OpenIntent::ReadExisting, file), DosError::None);

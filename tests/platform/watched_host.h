@@ -48,11 +48,6 @@ class WatchedHost : public ForwardingHostFileSystem {
     ++counts_[kCanWrite];
     return ForwardingHostFileSystem::CanWrite(path);
   }
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
-    ++counts_[kListing];
-    ++listings_of_[path];
-    return ForwardingHostFileSystem::ListDirectory(path, names);
-  }
   int ListDirectoryKinds(const std::string& path, const TakeListed& take) override {
     ++counts_[kListing];
     ++listings_of_[path];

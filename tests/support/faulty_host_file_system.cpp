@@ -106,11 +106,6 @@ int FaultyHostFileSystem::Remove(const std::string& path) {
   return ForwardingHostFileSystem::Remove(path);
 }
 
-int FaultyHostFileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
-  if (const int error = Check(HostCall::ListDirectory, path)) return -error;
-  return ForwardingHostFileSystem::ListDirectory(path, names);
-}
-
 int FaultyHostFileSystem::OpenDirectory(const std::string& path) {
   if (const int error = Check(HostCall::OpenDirectory, path)) return -error;
   const int fd = ForwardingHostFileSystem::OpenDirectory(path);

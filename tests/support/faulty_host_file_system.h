@@ -28,7 +28,6 @@ enum class HostCall {
   CanWrite,
   Rename,
   Remove,
-  ListDirectory,
   RealPath,
   OpenUnnamed,
   LinkUnnamed,
@@ -72,7 +71,6 @@ class FaultyHostFileSystem : public dos::ForwardingHostFileSystem {
   int CanWrite(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
   int RealPath(const std::string& path, std::string& resolved) override;
   // An unnamed file is known by its directory until it is linked in.
   int OpenUnnamed(const std::string& directory, std::uint32_t mode) override;

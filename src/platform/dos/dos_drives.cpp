@@ -44,9 +44,11 @@ std::string HostWorkingDirectory() {
 Dos::Dos(HostFileSystem& host, DriveSettings drives, std::string host_working_directory)
     : host_(host) {
   std::string working = CanonicalRoot(host_, host_working_directory, "/");
-  if (drives.mounts.count('c') == 0) drives.mounts.emplace('C', "/");  // only when not set
+  // The settings name drives by capital letter; C: is the host's root unless
+  // they give it a directory (emplace keeps one that is given).
+  drives.mounts.emplace('C', "/");
   for (const auto& [letter, directory] : drives.mounts) {
-    const int drive = (letter >= 'a' ? letter - 'a' : letter - 'A');
+    const int drive = letter - 'A';
     if (drive < 0 || drive >= kDriveCount) continue;
     drives_[static_cast<std::size_t>(drive)].valid = true;
     drives_[static_cast<std::size_t>(drive)].root = CanonicalRoot(host_, directory, working);

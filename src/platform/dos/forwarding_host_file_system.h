@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/dos/host_file_system.h"
 
@@ -42,9 +41,6 @@ class ForwardingHostFileSystem : public HostFileSystem {
     return inner_.Rename(from, to);
   }
   int Remove(const std::string& path) override { return inner_.Remove(path); }
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
-    return inner_.ListDirectory(path, names);
-  }
   int RealPath(const std::string& path, std::string& resolved) override {
     return inner_.RealPath(path, resolved);
   }

@@ -136,19 +136,6 @@ class PosixFileSystem : public HostFileSystem {
     return Result(::rename(from.c_str(), to.c_str()));
   }
   int Remove(const std::string& path) override { return Result(::unlink(path.c_str())); }
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
-    names.clear();
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), &::closedir);
-    if (!directory) return -errno;
-    errno = 0;
-    while (const dirent* entry = ::readdir(directory.get())) {
-      CheckInterruption();
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-      errno = 0;
-    }
-    return errno != 0 ? -errno : 0;
-  }
   int RealPath(const std::string& path, std::string& resolved) override {
     std::unique_ptr<char, void (*)(void*)> result(::realpath(path.c_str(), nullptr), &std::free);
     if (!result) return -errno;

@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kelvor::dos {
 
@@ -73,8 +72,6 @@ class HostFileSystem {
   virtual int CanWrite(const std::string& path) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Remove(const std::string& path) = 0;
-  // The names in a directory, "." and ".." left out, in no particular order.
-  virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
   // The absolute path with every symbolic link resolved.
   virtual int RealPath(const std::string& path, std::string& resolved) = 0;
 

@@ -72,6 +72,7 @@ void MemoryTerminal::Click(int row, int column) {
 void MemoryTerminal::SetMouseReports(bool on) {
   if (on != mouse_reports_) ++mouse_report_switches_;
   mouse_reports_ = on;
+  if (!on) mouse_events_.clear();
 }
 
 void MemoryTerminal::TakeMouseEvents(std::vector<MouseEvent>& events) {

@@ -42,8 +42,10 @@ class Terminal {
   // and every way out (the end, a signal, a stop) turns them off. The default
   // terminal has no mouse.
   virtual void SetMouseReports(bool on) { (void)on; }
-  // Takes the mouse events decoded since the last call, oldest first. A wait
-  // for keys also returns, with no key, once a mouse event has arrived.
+  // Takes the mouse events decoded since the last call, oldest first. None
+  // come while the reports are off, and those not taken when they go off
+  // are dropped. A wait for keys also returns, with no key, once a mouse
+  // event has arrived.
   virtual void TakeMouseEvents(std::vector<MouseEvent>& events) { (void)events; }
 
   virtual void Bell() = 0;
