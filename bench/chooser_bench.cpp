@@ -3,20 +3,26 @@
 // program in a pseudo-terminal: Enter on a directory of 30 to 1,000,000
 // names until the terminal shows the frame, kept or after another program's
 // change, beside a plain readdir and sort of the same directory in the same
-// run, with the program's peak memory. Run with TMPDIR=/dev/shm for a tmpfs.
+// run, with the program's peak memory. Run with TMPDIR=/dev/shm for a tmpfs;
+// KELVOR_BENCH_WRAPPER names a program to run kelvor under.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "chooser/pick_config_file.h"
+#include "chooser/sort_names.h"
 #include "e2e/support/pty_session.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/terminal/memory_terminal.h"
@@ -143,84 +149,148 @@ double PeakMegabytesOf(pid_t pid) {
   return 0;
 }
 
+// The sort of a full table of names: in the order a listing gives them,
+// reversed, and shuffled.
+void BM_SortNames(benchmark::State& run) {
+  const int count = static_cast<int>(run.range(0));
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "LONGF~%d.CON", i + 1);
+    names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  if (run.range(1) == 1) std::reverse(names.begin(), names.end());
+  if (run.range(1) == 2) std::shuffle(names.begin(), names.end(), std::mt19937(20261225));
+  for (auto _ : run) {
+    run.PauseTiming();
+    std::vector<std::string> list = names;
+    run.ResumeTiming();
+    SortNames(list, 0, count - 1);
+    benchmark::DoNotOptimize(list.data());
+  }
+}
+BENCHMARK(BM_SortNames)
+    ->ArgNames({"names", "order"})
+    ->ArgsProduct({{401, 4'000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
+struct RealEnterFigures {
+  std::vector<double> enters;  // ms, one per Enter
+  double program_peak_mb = 0;
+};
+
 // C:\ holds only BIG, and BIG holds CATLOG.CFG and `names` long names (or
 // F001.CFG to F030.CFG for 30). The chooser is open on C:\ with the bar of
 // the directory list on BIG: Enter goes in, Enter on ".." comes back.
+// `before_each` runs before each timed Enter; an empty result means the
+// run failed (and said so).
+template <typename BeforeEach>
+RealEnterFigures TimeRealEnters(benchmark::State& run, const std::string& root, int iterations,
+                                BeforeEach before_each) {
+  RealEnterFigures figures;
+  e2e::RunOptions options;
+  options.env["KELVOR_DRIVE_C"] = root;
+  options.working_directory = root;
+  // A program that runs kelvor with the arguments it is given (a script
+  // around perf record or strace, say), to see where an Enter goes.
+  if (const char* wrapper = std::getenv("KELVOR_BENCH_WRAPPER")) options.program = wrapper;
+  e2e::PtySession session(options);
+  auto at_root = [&] {
+    return session.WaitForTextAt(5, 5, "C:\\*.*   ", std::chrono::seconds(60));
+  };
+  auto in_big = [&] {
+    return session.WaitForTextAt(5, 5, "C:\\BIG\\*.*", std::chrono::seconds(60)) &&
+           session.WaitForTextAt(3, 19, "CATLOG.CFG", std::chrono::seconds(60));
+  };
+  bool ready = session.WaitForText("Quibendorf");
+  session.Type("\r");
+  ready = ready && session.WaitForText("Enter Selection");
+  session.Type("3");
+  ready = ready && at_root();
+  session.Type("\t\r");  // listed once before the timing
+  ready = ready && in_big();
+  session.Type("\r");
+  ready = ready && at_root();
+  if (!ready) {
+    run.SkipWithError(("the chooser did not open\n" + session.ScreenDump()).c_str());
+    return {};
+  }
+  for (int i = 0; i < iterations; ++i) {
+    before_each();
+    const auto start = std::chrono::steady_clock::now();
+    session.Type("\r");
+    if (!in_big()) {
+      run.SkipWithError(("BIG did not show\n" + session.ScreenDump()).c_str());
+      return {};
+    }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    figures.enters.push_back(took.count());
+    session.Type("\r");
+    if (!at_root()) {
+      run.SkipWithError("C:\\ did not show again");
+      return {};
+    }
+  }
+  figures.program_peak_mb = PeakMegabytesOf(session.Pid());
+  session.Type("\x1b");
+  session.WaitForText("Enter Selection");
+  session.Type("4");
+  session.WaitForExit();
+  return figures;
+}
+
+// A drive whose BIG holds `names` names; removed with the object.
+struct RealDrive {
+  explicit RealDrive(int names) : root(MakeTemporaryDirectory()), big((root / "BIG").string()) {
+    std::filesystem::create_directory(big);
+    if (names == 30) {
+      bench::MakeEmptyFiles(big, names, [](int i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "F%03d.CFG", i + 1);
+        return std::string(name);
+      });
+    } else {
+      bench::MakeEmptyFiles(big, names, LongName);
+    }
+    std::ofstream(root / "BIG" / "CATLOG.CFG") << "x";
+    // Past the moment when a change could still hide in the same tick of
+    // the file system's clock: the first listing is then kept.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ~RealDrive() { std::filesystem::remove_all(root); }
+  RealDrive(const RealDrive&) = delete;
+  RealDrive& operator=(const RealDrive&) = delete;
+  std::filesystem::path root;
+  std::string big;
+};
+
+constexpr int kRealEnters = 15;
+
 void BM_RealEnter(benchmark::State& run) {
   const int names = static_cast<int>(run.range(0));
   const bool changed = run.range(1) != 0;
-  const std::filesystem::path root = MakeTemporaryDirectory();
-  const std::string big = (root / "BIG").string();
-  std::filesystem::create_directory(big);
-  if (names == 30) {
-    bench::MakeEmptyFiles(big, names, [](int i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "F%03d.CFG", i + 1);
-      return std::string(name);
+  RealDrive drive(names);
+  RealEnterFigures figures;
+  for (auto _ : run) {
+    figures = TimeRealEnters(run, drive.root.string(), kRealEnters, [&] {
+      if (changed) bench::ChangeDirectory(drive.big);
     });
-  } else {
-    bench::MakeEmptyFiles(big, names, LongName);
-  }
-  std::ofstream(root / "BIG" / "CATLOG.CFG") << "x";
-  std::vector<double> enters;
-  {
-    e2e::RunOptions options;
-    options.env["KELVOR_DRIVE_C"] = root.string();
-    options.working_directory = root.string();
-    e2e::PtySession session(options);
-    auto at_root = [&] {
-      return session.WaitForTextAt(5, 5, "C:\\*.*   ", std::chrono::seconds(60));
-    };
-    auto in_big = [&] {
-      return session.WaitForTextAt(5, 5, "C:\\BIG\\*.*", std::chrono::seconds(60)) &&
-             session.WaitForTextAt(3, 19, "CATLOG.CFG", std::chrono::seconds(60));
-    };
-    bool ready = session.WaitForText("Quibendorf");
-    session.Type("\r");
-    ready = ready && session.WaitForText("Enter Selection");
-    session.Type("3");
-    ready = ready && at_root();
-    session.Type("\t\r");  // listed once before the timing
-    ready = ready && in_big();
-    session.Type("\r");
-    ready = ready && at_root();
-    if (!ready) run.SkipWithError(("the chooser did not open\n" + session.ScreenDump()).c_str());
-    for (auto _ : run) {
-      if (!ready) break;
-      if (changed) bench::ChangeDirectory(big);
-      const auto start = std::chrono::steady_clock::now();
-      session.Type("\r");
-      if (!in_big()) {
-        run.SkipWithError(("BIG did not show\n" + session.ScreenDump()).c_str());
-        break;
-      }
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      run.SetIterationTime(took.count());
-      enters.push_back(took.count() * 1e3);
-      session.Type("\r");
-      if (!at_root()) {
-        run.SkipWithError("C:\\ did not show again");
-        break;
-      }
-    }
-    run.counters["program_peak_mb"] = PeakMegabytesOf(session.Pid());
-    session.Type("\x1b");
-    session.WaitForText("Enter Selection");
-    session.Type("4");
-    session.WaitForExit();
+    if (figures.enters.empty()) return;
+    run.SetIterationTime(Median(figures.enters) / 1e3);
   }
   std::vector<double> plain;
   for (int i = 0; i < 5; ++i) {
-    if (changed) bench::ChangeDirectory(big);  // as before each Enter
+    if (changed) bench::ChangeDirectory(drive.big);  // as before each Enter
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(bench::ReadDirectoryAndSort(big));
+    benchmark::DoNotOptimize(bench::ReadDirectoryAndSort(drive.big));
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     plain.push_back(took.count());
   }
-  run.counters["enter_median_ms"] = Median(enters);
+  run.counters["enter_median_ms"] = Median(figures.enters);
+  run.counters["program_peak_mb"] = figures.program_peak_mb;
   run.counters["readdir_sort_ms"] = Median(plain);
-  run.counters["to_readdir_sort"] = Median(plain) > 0 ? Median(enters) / Median(plain) : 0;
-  std::filesystem::remove_all(root);
+  run.counters["to_readdir_sort"] = Median(plain) > 0 ? Median(figures.enters) / Median(plain) : 0;
 }
 BENCHMARK(BM_RealEnter)
     ->ArgNames({"names", "changed"})
@@ -230,7 +300,36 @@ BENCHMARK(BM_RealEnter)
     ->Args({100'000, 1})
     ->Args({1'000'000, 1})
     ->UseManualTime()
-    ->Iterations(15)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Enter on a kept listing of 100,000 names against Enter on a directory of
+// 30 files, both kept, in the same run: in turns of five Enters each, a
+// program started for each turn, so that a slow moment of the machine falls
+// on both.
+void BM_RealEnterKeptAgainstThirtyFiles(benchmark::State& run) {
+  RealDrive large(100'000);
+  RealDrive small(30);
+  std::vector<double> large_enters;
+  std::vector<double> small_enters;
+  for (auto _ : run) {
+    for (int turn = 0; turn < 3; ++turn) {
+      for (auto [drive, enters] : {std::pair{&large, &large_enters}, {&small, &small_enters}}) {
+        const RealEnterFigures figures = TimeRealEnters(run, drive->root.string(), 5, [] {});
+        if (figures.enters.empty()) return;
+        enters->insert(enters->end(), figures.enters.begin(), figures.enters.end());
+      }
+    }
+    run.SetIterationTime(Median(large_enters) / 1e3);
+  }
+  run.counters["kept_100000_ms"] = Median(large_enters);
+  run.counters["thirty_files_ms"] = Median(small_enters);
+  run.counters["to_thirty_files"] =
+      Median(small_enters) > 0 ? Median(large_enters) / Median(small_enters) : 0;
+}
+BENCHMARK(BM_RealEnterKeptAgainstThirtyFiles)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
