@@ -13,9 +13,12 @@ void BuildFileGrid(ChooserState& state) {
   int files = 0;
   for (int slot = 0; slot < state.scan_count && files < kFileNameSlots; ++slot) {
     if (state.scan.kinds[slot] != kFileKind) continue;
-    std::string name = state.scan.names[slot];
-    if (!state.scan.extensions[slot].empty()) name += "." + state.scan.extensions[slot];
-    state.file_names[files++] = std::move(name);
+    std::string& name = state.file_names[files++];
+    name.assign(state.scan.names[slot]);
+    if (const std::string& extension = state.scan.extensions[slot]; !extension.empty()) {
+      name.push_back('.');
+      name.append(extension);
+    }
   }
   state.no_files = true;
   if (files == 0) return;

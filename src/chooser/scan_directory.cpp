@@ -37,8 +37,9 @@ class Scan {
   bool ProcessEntry() {
     const auto name_bytes = record_.subspan(FindRecord::kName, FindRecord::kNameSize);
     const auto end = std::find(name_bytes.begin(), name_bytes.end(), std::uint8_t{0});
-    const std::string whole(name_bytes.begin(), end);
-    const std::string_view full = TrimTrailingSpaces(whole);
+    const std::string_view full =
+        TrimTrailingSpaces({reinterpret_cast<const char*>(name_bytes.data()),
+                            static_cast<std::size_t>(end - name_bytes.begin())});
 
     // "." and ".." (and any other name with a leading point) are skipped
     // without clearing the record.
@@ -59,8 +60,8 @@ class Scan {
       name = TrimTrailingSpaces(full.substr(0, 8));
     }
 
-    table_.names[count_] = std::string(name);
-    table_.extensions[count_] = std::string(extension);
+    table_.names[count_].assign(name);
+    table_.extensions[count_].assign(extension);
     table_.kinds[count_] = kind;
     ++count_;
 

@@ -87,14 +87,14 @@ FcbName FcbPatternOf(std::string_view pattern) {
 
 std::string ShortNameText(const FcbName& name) {
   if (!HasShortName(name)) return std::string();
-  std::string text;
-  text.reserve(12);
-  for (std::size_t i = 0; i < 8 && name[i] != ' '; ++i) text.push_back(name[i]);
+  char text[12];
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < 8 && name[i] != ' '; ++i) text[length++] = name[i];
   if (name[8] != ' ') {
-    text.push_back('.');
-    for (std::size_t i = 8; i < 11 && name[i] != ' '; ++i) text.push_back(name[i]);
+    text[length++] = '.';
+    for (std::size_t i = 8; i < 11 && name[i] != ' '; ++i) text[length++] = name[i];
   }
-  return text;
+  return std::string(text, length);
 }
 
 bool MatchesPattern(std::string_view short_name, std::string_view pattern) {
