@@ -304,7 +304,7 @@ BENCHMARK(BM_RealEnter)
     ->Unit(benchmark::kMillisecond);
 
 // Enter on a kept listing of 100,000 names against Enter on a directory of
-// 30 files, both kept, in the same run: in turns of five Enters each, a
+// 30 files, both kept, in the same run: in turns of ten Enters each, a
 // program started for each turn, so that a slow moment of the machine falls
 // on both.
 void BM_RealEnterKeptAgainstThirtyFiles(benchmark::State& run) {
@@ -313,9 +313,9 @@ void BM_RealEnterKeptAgainstThirtyFiles(benchmark::State& run) {
   std::vector<double> large_enters;
   std::vector<double> small_enters;
   for (auto _ : run) {
-    for (int turn = 0; turn < 3; ++turn) {
+    for (int turn = 0; turn < 6; ++turn) {
       for (auto [drive, enters] : {std::pair{&large, &large_enters}, {&small, &small_enters}}) {
-        const RealEnterFigures figures = TimeRealEnters(run, drive->root.string(), 5, [] {});
+        const RealEnterFigures figures = TimeRealEnters(run, drive->root.string(), 10, [] {});
         if (figures.enters.empty()) return;
         enters->insert(enters->end(), figures.enters.begin(), figures.enters.end());
       }

@@ -1,5 +1,6 @@
 #include "chooser/sort_names.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -28,6 +29,12 @@ int RandomIndex(int low, int high) {
 
 void SortNames(std::span<std::string> list, int low, int high) {
   if (low >= high) return;
+  // Listings come in host-name order, which is most often the order of the
+  // short names too: then there is nothing to sort.
+  if (std::is_sorted(
+          list.begin() + low, list.begin() + high + 1,
+          [](const std::string& left, const std::string& right) { return Greater(right, left); }))
+    return;
   if (high - low == 1) {
     if (Greater(list[low], list[high])) std::swap(list[low], list[high]);
     return;
