@@ -267,25 +267,25 @@ struct RealDrive {
 
 constexpr int kRealEnters = 15;
 
+// A plain readdir and sort of the directory is taken before each Enter,
+// after the change when there is one: both see the machine as it is then.
 void BM_RealEnter(benchmark::State& run) {
   const int names = static_cast<int>(run.range(0));
   const bool changed = run.range(1) != 0;
   RealDrive drive(names);
   RealEnterFigures figures;
+  std::vector<double> plain;
   for (auto _ : run) {
     figures = TimeRealEnters(run, drive.root.string(), kRealEnters, [&] {
       if (changed) bench::ChangeDirectory(drive.big);
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(bench::ReadDirectoryAndSort(drive.big));
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      plain.push_back(took.count());
     });
     if (figures.enters.empty()) return;
     run.SetIterationTime(Median(figures.enters) / 1e3);
-  }
-  std::vector<double> plain;
-  for (int i = 0; i < 5; ++i) {
-    if (changed) bench::ChangeDirectory(drive.big);  // as before each Enter
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(bench::ReadDirectoryAndSort(drive.big));
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    plain.push_back(took.count());
   }
   run.counters["enter_median_ms"] = Median(figures.enters);
   run.counters["program_peak_mb"] = figures.program_peak_mb;
