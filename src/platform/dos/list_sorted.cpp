@@ -4,6 +4,7 @@
 // share, are sorted by those, and each run that agrees by the next eight;
 // the names are then copied into sorted order in one sequential pass.
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -47,6 +48,12 @@ std::size_t SharedStart(const ListingBuffer& names, const ListingArray<SortRecor
 // Eight bytes of a name from `depth` on, big-endian, zeros past its end.
 std::uint64_t KeyAt(const char* bytes, const SortRecord& record, std::size_t depth) {
   const auto* name = reinterpret_cast<const unsigned char*>(bytes + record.offset);
+  if (depth + 8 <= record.length) {  // eight whole bytes: one load
+    std::uint64_t word;
+    std::memcpy(&word, name + depth, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+  }
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < 8; ++i) {
     const std::size_t at = depth + i;
