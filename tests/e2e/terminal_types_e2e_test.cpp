@@ -79,7 +79,8 @@ TEST_F(ShellTest, InsideTmuxTheNoticeNamesTheStatusLine) {
   options.env["TMUX"] = "/tmp/tmux-1000/default,4242,0";
   PtySession& session = Start(options);
   ASSERT_TRUE(session.WaitForText("tmux set -g status off")) << session.ScreenDump();
-  EXPECT_TRUE(session.WaitForText("the window needs 80x26")) << session.ScreenDump();
+  EXPECT_TRUE(session.WaitForText("the window needs 80x26 with the status line, 80x25 without"))
+      << session.ScreenDump();
   EXPECT_EQ(session.ScreenDump().find("xterm -geometry"), std::string::npos);
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();

@@ -17,8 +17,10 @@ std::string Size(int columns, int rows) {
 // always), so the advice is what the user can do by hand there.
 std::vector<std::string> Advice(NoticePlace place) {
   if (place == NoticePlace::Tmux) {
-    return {"In tmux the status line takes a row: the window needs 80x26 with it,",
-            "or turn the status line off:   tmux set -g status off"};
+    // Whether the status line is on only tmux could say; the advice holds
+    // either way.
+    return {"In tmux the window needs 80x26 with the status line, 80x25 without;",
+            "to turn the status line off:   tmux set -g status off"};
   }
   return {"Make it larger: drag the window's edge, use the window's menu,",
           "or start the terminal as   xterm -geometry 80x25"};

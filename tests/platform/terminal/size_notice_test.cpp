@@ -29,9 +29,8 @@ TEST_P(SizeNoticeTest, FitsTheTerminalAndKeepsTheSizeAndTheWayOut) {
 
 const std::string kWindowEdge = "Make it larger: drag the window's edge, use the window's menu,";
 const std::string kGeometry = "or start the terminal as   xterm -geometry 80x25";
-const std::string kTmuxRows =
-    "In tmux the status line takes a row: the window needs 80x26 with it,";
-const std::string kStatusOff = "or turn the status line off:   tmux set -g status off";
+const std::string kTmuxRows = "In tmux the window needs 80x26 with the status line, 80x25 without;";
+const std::string kStatusOff = "to turn the status line off:   tmux set -g status off";
 
 using enum NoticePlace;
 
