@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chooser/dos_services.h"
+#include "console/bottom_row_note.h"
 #include "platform/capitals.h"
 
 namespace kelvor {
@@ -17,16 +18,6 @@ constexpr std::string_view kCut = "...";
 
 // Both notes are centred on row 25; blanking the longer clears either.
 constexpr std::size_t kNoteWidth = std::max(kScanCutNote.size(), kDirectoryCutNote.size());
-
-int CentredColumn(std::size_t width) {
-  return 41 - static_cast<int>(width / 2);
-}
-
-void Blank(Console& console, int column, std::size_t width) {
-  console.SetColour(15, 0);
-  console.MoveCursor(kRow, column);
-  console.PrintText(std::string(width, ' '), LineEnd::No);
-}
 
 // The head and the tail of a text too long for the row, "..." between.
 std::string FitToRow(std::string text) {
@@ -66,10 +57,7 @@ bool HoldsOnlyTheHostName(const Console& console, const ChooserState& state) {
 void ShowDriveError(Console& console, ChooserState& state) {
   ClearHostName(console, state);
   console.Tone(1000, 3);
-  console.MoveCursor(kRow, kDriveErrorColumn);
-  console.SetColour(31, 0);
-  console.PrintText(kDriveError, LineEnd::No);
-  console.SetColour(15);
+  ShowBottomRowNote(console, kDriveErrorColumn, kDriveError, 31);
 }
 
 void ClearDriveError(Console& console, ChooserState& state) {
@@ -81,16 +69,13 @@ void ClearDriveError(Console& console, ChooserState& state) {
 void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text) {
   ClearCapacityNote(console, state);
   ClearHostName(console, state);
-  console.SetColour(31, 0);
-  console.MoveCursor(kRow, CentredColumn(text.size()));
-  console.PrintText(std::string(text), LineEnd::No);
-  console.SetColour(15);
+  ShowBottomRowNote(console, CentredNoteColumn(text.size()), text, 31);
   state.capacity_note = true;
 }
 
 void ClearCapacityNote(Console& console, ChooserState& state) {
   if (!state.capacity_note) return;
-  Blank(console, CentredColumn(kNoteWidth), kNoteWidth);
+  BlankBottomRowNote(console, CentredNoteColumn(kNoteWidth), kNoteWidth);
   state.capacity_note = false;
 }
 
@@ -111,11 +96,8 @@ void ShowHostNameOf(Program& program, ChooserState& state, const std::string& en
   ClearHostName(console, state);
   state.host_name_entry = entry;
   if (text.empty()) return;
-  const int column = CentredColumn(text.size());
-  console.SetColour(7, 0);
-  console.MoveCursor(kRow, column);
-  console.PrintText(text, LineEnd::No);
-  console.SetColour(15, 0);
+  const int column = CentredNoteColumn(text.size());
+  ShowBottomRowNote(console, column, text, 7);
   state.host_name_text = text;
   state.host_name_column = column;
 }
@@ -123,7 +105,7 @@ void ShowHostNameOf(Program& program, ChooserState& state, const std::string& en
 void ClearHostName(Console& console, ChooserState& state) {
   state.host_name_entry.clear();
   if (state.host_name_text.empty()) return;
-  Blank(console, state.host_name_column, state.host_name_text.size());
+  BlankBottomRowNote(console, state.host_name_column, state.host_name_text.size());
   state.host_name_text.clear();
 }
 

@@ -61,11 +61,14 @@ std::optional<KeyEvent> KeyForCharacter(std::uint8_t character) {
     return KeyEvent{key.scan_code, key.shifted ? kShiftBits : std::uint8_t{0}, character};
   }
   if (character >= 1 && character <= 26) {
-    // Ctrl with a letter: the letter's key.
-    const LayoutKey key = kPrintable['a' - 32 + (character - 1)];
-    return KeyEvent{key.scan_code, kCtrlBit, character};
+    return ControlKey(character);  // Ctrl with a letter
   }
   return std::nullopt;
+}
+
+KeyEvent ControlKey(std::uint8_t code) {
+  const LayoutKey key = kPrintable[code + 64 - 32];
+  return KeyEvent{key.scan_code, kCtrlBit, code};
 }
 
 }  // namespace kelvor

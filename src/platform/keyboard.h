@@ -80,6 +80,10 @@ struct KeyEvent {
 // control codes). Returns nothing for a character no single key gives.
 std::optional<KeyEvent> KeyForCharacter(std::uint8_t character);
 
+// Ctrl with the key of the character 64 above `code`, a control code below
+// 32: Ctrl+@ gives 0, Ctrl+A 1, Ctrl+\ 28, Ctrl+_ 31.
+KeyEvent ControlKey(std::uint8_t code);
+
 // A key without a character (cursor block, function keys, ...).
 constexpr KeyEvent ExtendedKey(std::uint8_t scan_code, std::uint8_t shift_state = kExtendedBit) {
   return KeyEvent{scan_code, shift_state, 0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/bottom_row_note.h"
 #include "files/name_parts.h"
 
 namespace kelvor {
@@ -24,12 +25,8 @@ InUseNote::InUseNote(Program& program) : program_(program) {
   std::string text = InUseNoteText(program.ConfigFileName, other_);
   text.resize(std::min(text.size(), kWidestNote));
   width_ = text.size();
-  column_ = 41 - static_cast<int>(width_ / 2);
-  Console& console = program.console;
-  console.MoveCursor(25, column_);
-  console.SetColour(31, 0);
-  console.PrintText(text, LineEnd::No);
-  console.SetColour(15);
+  column_ = CentredNoteColumn(width_);
+  ShowBottomRowNote(program.console, column_, text, 31);
 }
 
 InUseNote::~InUseNote() {
@@ -38,10 +35,7 @@ InUseNote::~InUseNote() {
 
 void InUseNote::Clear() {
   if (width_ == 0) return;
-  Console& console = program_.console;
-  console.SetColour(15, 0);
-  console.MoveCursor(25, column_);
-  console.PrintText(std::string(width_, ' '), LineEnd::No);
+  BlankBottomRowNote(program_.console, column_, width_);
   width_ = 0;
 }
 

@@ -5,33 +5,13 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/utf8.h"
+
 namespace kelvor {
 namespace {
 
 // The longest character of any set iconv is asked about.
 constexpr std::size_t kMaxCharacterBytes = 6;
-
-bool IsContinuation(std::uint8_t byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// The range the second byte of a UTF-8 character must lie in, after `lead`:
-// narrower after E0 and F0 (no overlong forms), ED (no surrogates) and F4
-// (nothing past U+10FFFF).
-bool SecondByteFits(std::uint8_t lead, std::uint8_t byte) {
-  switch (lead) {
-    case 0xE0:
-      return byte >= 0xA0 && byte <= 0xBF;
-    case 0xED:
-      return byte >= 0x80 && byte <= 0x9F;
-    case 0xF0:
-      return byte >= 0x90 && byte <= 0xBF;
-    case 0xF4:
-      return byte >= 0x80 && byte <= 0x8F;
-    default:
-      return IsContinuation(byte);
-  }
-}
 
 }  // namespace
 
@@ -80,7 +60,8 @@ CharacterDecoder::Result CharacterDecoder::Byte(std::uint8_t byte, char32_t& cha
 CharacterDecoder::Result CharacterDecoder::Utf8Byte(std::uint8_t byte, char32_t& character) {
   if (!pending_.empty()) {
     const auto lead = static_cast<std::uint8_t>(pending_.front());
-    const bool fits = pending_.size() == 1 ? SecondByteFits(lead, byte) : IsContinuation(byte);
+    const bool fits =
+        pending_.size() == 1 ? Utf8SecondByteFits(lead, byte) : IsUtf8Continuation(byte);
     if (!fits) {
       Drop();
       return Result::InvalidBefore;
@@ -96,19 +77,10 @@ CharacterDecoder::Result CharacterDecoder::Utf8Byte(std::uint8_t byte, char32_t&
     character = byte;
     return Result::Character;
   }
-  // C0 and C1 only ever began overlong forms; F5 and above lie past U+10FFFF.
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    utf8_needed_ = 1;
-    utf8_value_ = byte & 0x1F;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    utf8_needed_ = 2;
-    utf8_value_ = byte & 0x0F;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    utf8_needed_ = 3;
-    utf8_value_ = byte & 0x07;
-  } else {
-    return Result::Invalid;
-  }
+  const std::size_t length = Utf8Length(byte);
+  if (length == 0) return Result::Invalid;
+  utf8_needed_ = static_cast<int>(length) - 1;
+  utf8_value_ = Utf8LeadBits(byte, length);
   pending_.push_back(static_cast<char>(byte));
   return Result::Pending;
 }

@@ -19,22 +19,10 @@ constexpr std::size_t kX10ReportBytes = 6;  // CSI M and three bytes
 constexpr KeyEvent kEsc{scan::kEsc, 0, 27};
 constexpr KeyEvent kBackspace{scan::kBackspace, 0, 8};
 
-// Ctrl with the keys whose control codes are not letters.
-std::optional<KeyEvent> ControlSymbolKey(char32_t character) {
-  switch (character) {
-    case 0:
-      return KeyEvent{3, kCtrlBit, 0};  // Ctrl+2 (Ctrl+@)
-    case 28:
-      return KeyEvent{43, kCtrlBit, 28};  // Ctrl+backslash
-    case 29:
-      return KeyEvent{27, kCtrlBit, 29};  // Ctrl+]
-    case 30:
-      return KeyEvent{7, kCtrlBit, 30};  // Ctrl+6
-    case 31:
-      return KeyEvent{12, kCtrlBit, 31};  // Ctrl+-
-    default:
-      return std::nullopt;
-  }
+// The control codes of Ctrl with a key that is no letter: Ctrl+2 (Ctrl+@),
+// Ctrl+backslash, Ctrl+], Ctrl+6 (Ctrl+^) and Ctrl+- (Ctrl+_).
+bool IsControlSymbol(char32_t character) {
+  return character == 0 || (character >= 28 && character <= 31);
 }
 
 bool IsParameterOrIntermediate(std::uint8_t byte) {
@@ -159,8 +147,8 @@ void KeyDecoder::Typed(char32_t character, DecodedInput& out) {
     Key(kBackspace, out);  // what terminals send for Backspace
     return;
   }
-  if (const auto control = ControlSymbolKey(character)) {
-    Key(*control, out);
+  if (IsControlSymbol(character)) {
+    Key(ControlKey(static_cast<std::uint8_t>(character)), out);
     return;
   }
   std::optional<KeyEvent> key;
