@@ -185,6 +185,8 @@ struct RealEnterFigures {
 // the directory list on BIG: Enter goes in, Enter on ".." comes back.
 // `before_each` runs before each timed Enter; an empty result means the
 // run failed (and said so).
+constexpr int kWarmUpEnters = 3;
+
 template <typename BeforeEach>
 RealEnterFigures TimeRealEnters(benchmark::State& run, const std::string& root, int iterations,
                                 BeforeEach before_each) {
@@ -212,6 +214,14 @@ RealEnterFigures TimeRealEnters(benchmark::State& run, const std::string& root, 
   ready = ready && in_big();
   session.Type("\r");
   ready = ready && at_root();
+  // A few Enters more, untimed: the first ones after the start run on a
+  // program and a terminal that are not warm yet.
+  for (int i = 0; ready && i < kWarmUpEnters; ++i) {
+    session.Type("\r");
+    ready = in_big();
+    session.Type("\r");
+    ready = ready && at_root();
+  }
   if (!ready) {
     run.SkipWithError(("the chooser did not open\n" + session.ScreenDump()).c_str());
     return {};
@@ -267,8 +277,18 @@ struct RealDrive {
 
 constexpr int kRealEnters = 15;
 
-// A plain readdir and sort of the directory is taken before each Enter,
-// after the change when there is one: both see the machine as it is then.
+// A plain readdir and sort of the directory, timed.
+double TimePlainListing(const std::string& directory) {
+  const auto start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(bench::ReadDirectoryAndSort(directory));
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  return took.count();
+}
+
+// After a change, a plain readdir and sort of the directory is taken before
+// each Enter, after the change: both see the machine as it is then. A kept
+// listing's Enters come one after another, and the plain listings after
+// them (one just before would leave the caches cold for the Enter).
 void BM_RealEnter(benchmark::State& run) {
   const int names = static_cast<int>(run.range(0));
   const bool changed = run.range(1) != 0;
@@ -277,16 +297,14 @@ void BM_RealEnter(benchmark::State& run) {
   std::vector<double> plain;
   for (auto _ : run) {
     figures = TimeRealEnters(run, drive.root.string(), kRealEnters, [&] {
-      if (changed) bench::ChangeDirectory(drive.big);
-      const auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(bench::ReadDirectoryAndSort(drive.big));
-      const std::chrono::duration<double, std::milli> took =
-          std::chrono::steady_clock::now() - start;
-      plain.push_back(took.count());
+      if (!changed) return;
+      bench::ChangeDirectory(drive.big);
+      plain.push_back(TimePlainListing(drive.big));
     });
     if (figures.enters.empty()) return;
     run.SetIterationTime(Median(figures.enters) / 1e3);
   }
+  while (plain.size() < 5) plain.push_back(TimePlainListing(drive.big));
   run.counters["enter_median_ms"] = Median(figures.enters);
   run.counters["program_peak_mb"] = figures.program_peak_mb;
   run.counters["readdir_sort_ms"] = Median(plain);
@@ -304,7 +322,7 @@ BENCHMARK(BM_RealEnter)
     ->Unit(benchmark::kMillisecond);
 
 // Enter on a kept listing of 100,000 names against Enter on a directory of
-// 30 files, both kept, in the same run: in turns of ten Enters each, a
+// 30 files, both kept, in the same run: in eight turns of ten Enters each, a
 // program started for each turn, so that a slow moment of the machine falls
 // on both.
 void BM_RealEnterKeptAgainstThirtyFiles(benchmark::State& run) {
@@ -313,7 +331,7 @@ void BM_RealEnterKeptAgainstThirtyFiles(benchmark::State& run) {
   std::vector<double> large_enters;
   std::vector<double> small_enters;
   for (auto _ : run) {
-    for (int turn = 0; turn < 6; ++turn) {
+    for (int turn = 0; turn < 8; ++turn) {
       for (auto [drive, enters] : {std::pair{&large, &large_enters}, {&small, &small_enters}}) {
         const RealEnterFigures figures = TimeRealEnters(run, drive->root.string(), 10, [] {});
         if (figures.enters.empty()) return;
