@@ -68,9 +68,6 @@ class OpenHostDirectory {
   int fd_;
 };
 
-// A find-first listing walked entry by entry: an entry's attributes, size
-// and time are looked up only when it is handed out, by its name in its
-// open directory.
 // What a walk tells of each entry. Its short name and attributes come from
 // the listing; the rest costs a status call per entry.
 enum class FindDetail {
@@ -78,6 +75,9 @@ enum class FindDetail {
   NameAndKind,  // short name and attributes (no read-only bit) only
 };
 
+// A find-first listing walked entry by entry: an entry's attributes, size
+// and time are looked up only when it is handed out, by its name in its
+// open directory.
 struct FindCursor {
   std::shared_ptr<const DirectoryListing> listing;
   FindDetail detail = FindDetail::Whole;
