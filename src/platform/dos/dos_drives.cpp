@@ -147,8 +147,7 @@ DosError Dos::ChangeDirectory(std::string_view path) {
   if (target.error != DosError::None) return target.error;
   if (target.drive < 0 || target.kind != EntryKind::Directory) return DosError::PathNotFound;
   // DOS refuses a current directory deeper than its 64-byte buffer holds.
-  if (FullNameOf(target.drive, target.parts, false).size() - 3 > kMaxCurrentDirectory)
-    return DosError::PathNotFound;
+  if (target.full_name.size() - 3 > kMaxCurrentDirectory) return DosError::PathNotFound;
   // A directory that cannot be read cannot be listed or entered.
   if (const int result = host_.CanEnterDirectory(target.host_path); result < 0) {
     const DosError error = FromErrno(-result);
