@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_failures.h"
 #include "platform/dos/open_handle.h"
 #include "platform/interruption.h"
 
@@ -84,9 +85,11 @@ DosError Dos::OpenLocked(std::string_view name, OpenedFile& out) {
     // The lock is on what was opened; a replacement committed meanwhile
     // put another file under the name. (A file system that cannot say
     // keeps the lock it gave.)
-    HostStatus opened;
+    // What was opened the open itself told (0 and 0 where it could not).
+    const OpenHandle& opened = *Find(out.handle);
     HostStatus named;
-    const bool told = host_.FileStatus(fd, opened) == 0 && host_.Status(out.host_path, named) == 0;
+    const bool told =
+        (opened.device != 0 || opened.inode != 0) && host_.Status(out.host_path, named) == 0;
     if (!told || (opened.device == named.device && opened.inode == named.inode))
       return DosError::None;
     Close(out.handle);
@@ -100,11 +103,9 @@ int Dos::MarkInUse(std::string_view name, int& other) {
   const ResolvedName resolved = Resolve(name);
   if (resolved.error != DosError::None || IsDevice(resolved.kind) || resolved.host_path.empty())
     return -1;
-  const std::size_t slash = resolved.host_path.find_last_of('/');
-  const std::string directory = slash == 0 ? std::string("/") : resolved.host_path.substr(0, slash);
   HostStatus status;
-  if (host_.Status(directory, status) < 0) return -1;
-  const std::string mark_name = MarkName(status, resolved.host_path.substr(slash + 1));
+  if (host_.Status(ParentOf(resolved.host_path), status) < 0) return -1;
+  const std::string mark_name = MarkName(status, LastNameOf(resolved.host_path));
   // Each process holds a name of its own among a few: whichever of them
   // comes first or goes first, every one that comes later sees the others.
   int mark = -1;
