@@ -39,8 +39,11 @@ void TextFiles::OpenAppendingReplacement(int number, std::string_view target,
         error = CopyToAppendPoint(dos_, source.handle,
                                   [&](std::string_view bytes) { record.PutTracked(bytes); });
       } catch (...) {  // an error, or a break while copying
+        // Dropped without a report of its own: a failed close must not
+        // take the place of what is on its way out.
         dos_.Close(source.handle);
-        CloseFile(number);
+        dos_.Close(record.Handle());
+        files_[number].reset();
         throw;
       }
       dos_.Close(source.handle);
