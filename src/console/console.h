@@ -14,7 +14,7 @@
 
 #include "console/line_end.h"
 #include "platform/interruption.h"
-#include "platform/speaker.h"
+#include "platform/terminal/speaker.h"
 #include "platform/terminal/terminal.h"
 #include "platform/video.h"
 

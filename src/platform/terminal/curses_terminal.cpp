@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/locale.h"
 #include "platform/terminal/character_decoder.h"
 #include "platform/terminal/curses_display.h"
 #include "platform/terminal/curses_input.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keys.h"
-#include "platform/terminal/locale.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/terminfo_keys.h"
 

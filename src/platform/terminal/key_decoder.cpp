@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/terminal/glyphs.h"
+#include "platform/glyphs.h"
 
 namespace kelvor {
 namespace {
