@@ -99,7 +99,7 @@ void RewriteConfigFile(Program& program, const CountedFile& counted) {
   TextFiles& files = program.files;
   const std::string& name = program.ConfigFileName;
 
-  dos::FileStamp now;
+  FileStamp now;
   const bool is_a_file = files.StampOf(name, now);
   if (is_a_file && counted.known && now == counted.stamp) return;
   // Locked from the count to the commit; anything but a file is opened as

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_stamp.h"
 #include "platform/dos/dos.h"
 #include "program/program.h"
 
@@ -28,7 +29,7 @@ void CopyWithCount(TextFiles& files, int reader, int writer, int count);
 // same inode, change time and size), its count needs no recount.
 struct CountedFile {
   bool known = false;
-  dos::FileStamp stamp;
+  FileStamp stamp;
 };
 
 // Runs with every file closed. A right count, or a file that ends before its

@@ -2,6 +2,7 @@
 
 #include "config/config_layout.h"
 #include "config/configuration_fields.h"
+#include "files/file_stamp.h"
 #include "platform/dos/dos.h"
 #include "program/in_use_note.h"
 
@@ -61,7 +62,7 @@ void CreateConfiguration(Program& program) {
   // Held while the new file goes in: a pick another kelvor process is
   // making then lands before it, not on top of it. A file that is not there
   // yet has no picks to wait for, and must not be made by the lock.
-  dos::FileStamp existing;
+  FileStamp existing;
   const bool exists = program.files.StampOf(program.ConfigFileName, existing);
   if (exists) program.files.OpenLocked(2, program.ConfigFileName);
   program.files.CommitReplacement(1);

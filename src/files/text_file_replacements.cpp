@@ -1,6 +1,7 @@
 // Replacements: a new content written beside a file and put in its place
 // whole at the commit, or not at all.
 #include "files/append_point.h"
+#include "files/file_sharing.h"
 #include "files/text_files_steps.h"
 #include "platform/interruption.h"
 
@@ -77,7 +78,8 @@ void TextFiles::CommitReplacement(int number, std::source_location step) {
     FlushOrClose(number);
     files_[number].reset();
     if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None) {
-      if (error == dos::DosError::OwnerNotKept) cause.owner = dos_.OwnerNameOf(cause.host_path);
+      if (error == dos::DosError::OwnerNotKept)
+        cause.owner = sharing_->OwnerNameOf(cause.host_path);
       throw ProgramError(dos::ErrorNumberOf(error), std::source_location::current(),
                          std::move(cause));
     }

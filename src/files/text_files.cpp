@@ -8,6 +8,7 @@
 #include "console/error.h"
 #include "console/number_text.h"
 #include "files/append_point.h"
+#include "files/file_sharing.h"
 #include "files/name_parts.h"
 #include "files/text_file_reading.h"
 #include "files/text_file_record.h"
@@ -69,7 +70,7 @@ short IntegerFieldNumber(std::string_view field) {
 
 }  // namespace text_reading
 
-TextFiles::TextFiles(dos::Dos& dos) : dos_(dos) {}
+TextFiles::TextFiles(dos::Dos& dos) : dos_(dos), sharing_(std::make_unique<FileSharing>(dos)) {}
 
 TextFiles::~TextFiles() {
   try {
@@ -141,7 +142,8 @@ void TextFiles::OpenLocked(int number, std::string_view name, std::source_locati
     // them): the lock is about other processes.
     CheckOpen(number, name, FileMode::ForInput);
     dos::OpenedFile opened;
-    if (const dos::DosError error = dos_.OpenLocked(name, opened); error != dos::DosError::None)
+    if (const dos::DosError error = sharing_->OpenLocked(name, opened);
+        error != dos::DosError::None)
       Raise(error);
     files_[number] = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForInput);
   });

@@ -21,8 +21,10 @@ namespace dos {
 class Dos;
 struct ResolvedName;
 enum class DosError : std::uint16_t;
-struct FileStamp;
 }  // namespace dos
+
+class FileSharing;
+struct FileStamp;
 
 enum class FileMode { ForInput, ForOutput, ForAppend };
 
@@ -88,13 +90,16 @@ class TextFiles {
   std::string ReadRest(int number, std::source_location step = std::source_location::current());
   // What tells this content of the file from any other (its inode, change
   // time and size); false for a file that is missing or cannot be looked at.
-  bool StampOf(std::string_view name, dos::FileStamp& out) const;
+  bool StampOf(std::string_view name, FileStamp& out) const;
   // Tells other kelvor processes on this machine that this one works on the
   // file, until ReleaseInUse with the mark given (-1 when nothing could be
   // marked). `other` is the id of a process that had told it first: 0 when
   // none had, -1 when one had but did not say which.
   int MarkInUse(std::string_view name, int& other);
   void ReleaseInUse(int mark);
+  // The policy of shared files beneath these (locks, marks, what a
+  // replacement keeps), for tests.
+  FileSharing& Sharing() { return *sharing_; }
 
   // Whether the name is one of the DOS devices (NUL, CON, AUX, PRN, LPT1-3,
   // COM1-4, with any extension).
@@ -135,6 +140,7 @@ class TextFiles {
   void DeleteOne(dos::DosError error);
 
   dos::Dos& dos_;
+  std::unique_ptr<FileSharing> sharing_;
   std::array<std::unique_ptr<OpenFileRecord>, 256> files_;
 };
 

@@ -1,21 +1,21 @@
 // The text files' part in sharing a file with another kelvor process: the
 // file's stamp and the mark that tells other processes the file is in use
 // (the locked open is beside the other opens).
+#include "files/file_sharing.h"
 #include "files/text_files.h"
-#include "platform/dos/dos.h"
 
 namespace kelvor {
 
-bool TextFiles::StampOf(std::string_view name, dos::FileStamp& out) const {
-  return dos_.FileStampOf(name, out) == dos::DosError::None;
+bool TextFiles::StampOf(std::string_view name, FileStamp& out) const {
+  return sharing_->FileStampOf(name, out) == dos::DosError::None;
 }
 
 int TextFiles::MarkInUse(std::string_view name, int& other) {
-  return dos_.MarkInUse(name, other);
+  return sharing_->MarkInUse(name, other);
 }
 
 void TextFiles::ReleaseInUse(int mark) {
-  dos_.ReleaseInUse(mark);
+  sharing_->ReleaseInUse(mark);
 }
 
 }  // namespace kelvor

@@ -5,12 +5,10 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/host_file_system.h"
 #include "platform/dos/host_paths.h"
+#include "platform/dos/replacement_policy.h"
 
 namespace kelvor::dos {
 
@@ -134,18 +133,13 @@ enum class OpenIntent {
 
 using Handle = int;
 
-// What tells one content of a file from another without reading it: a
-// replacement is a new inode, a write in place changes the change time.
-struct FileStamp {
+// What the host knows of a file open under a handle.
+struct HandleHostFile {
+  int fd = -1;
+  // As the open told them (0 and 0 where it could not).
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  std::int64_t changed = 0;  // ns since 1970
-  std::uint64_t size = 0;
-  bool operator==(const FileStamp&) const = default;
 };
-
-// How long OpenLocked waits for a lock another process holds.
-inline constexpr std::chrono::milliseconds kLockWait{10'000};
 
 struct OpenedFile {
   Handle handle = -1;
@@ -183,30 +177,21 @@ class Dos {
   // on failure nothing changes.
   DosError ChangeDirectory(std::string_view path);
 
-  // --- Other kelvor processes on this machine -------------------------------
-  // Opens a file for reading and writing (made when missing) and holds an
-  // exclusive lock on it until the handle is closed, so that a read of the
-  // file, its replacement and the commit never interleave with another
-  // process's. The lock is on the file itself: a file another process
-  // replaced while this one waited is opened and locked afresh. While the
-  // lock is held elsewhere it tries again every few milliseconds, asking
-  // CheckInterruptionNow in between (a break ends the wait);
-  // SharingViolation when it is still held after the lock wait. A file
-  // system without locks is opened unlocked, a file this process may not
-  // write is opened for reading. Errors as Open; a device is opened as it
-  // is.
-  DosError OpenLocked(std::string_view name, OpenedFile& out);
-  // For tests: how long OpenLocked waits (kLockWait).
-  void SetLockWait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
-  // Tells other kelvor processes on this machine that this one works on the
-  // file `name` (which need not exist yet), until ReleaseInUse with the mark
-  // given (-1: nothing marked). `other` is the process id of one that tells
-  // it too (whether it came first or not): 0 when none does, -1 when one
-  // does but its id could not be learnt.
-  int MarkInUse(std::string_view name, int& other);
-  void ReleaseInUse(int mark);
-  // The stamp of the file as it is now; FileNotFound, and errors as Resolve.
-  DosError FileStampOf(std::string_view name, FileStamp& out) const;
+  // --- What the program's file policy builds on ----------------------------
+  // The host file system the layer works on.
+  HostFileSystem& Host() const { return host_; }
+  // Asked at every replacement (none: replacements are made as they are).
+  void SetReplacementPolicy(ReplacementPolicy* policy) { policy_ = policy; }
+  // The host file behind a handle: false for a device or a closed handle.
+  bool HostFileOf(Handle handle, HandleHostFile& out) const;
+  // The host names in `directory` that begin with `prefix`, in sorted order
+  // (none when it cannot be listed); from the kept listing when it is
+  // current.
+  std::vector<std::string> HostNamesStartingWith(const std::string& directory,
+                                                 std::string_view prefix) const;
+  // The program changed the entries of the host directory that holds
+  // `host_path`: its kept listing goes.
+  void EntriesChanged(const std::string& host_path) const;
 
   // --- Names ---------------------------------------------------------------
   // A DOS path ("C:\\PCB\\MAIN\\CNAMES", "C:NAME", "\\ROOT\\NAME", "NAME",
@@ -247,18 +232,15 @@ class Dos {
   // file has no name where the host allows that, so that nothing is left of
   // it if the program dies; elsewhere it is a scratch file created
   // exclusively under a name that holds the machine and the process id
-  // (".kelvor-<machine>-<pid>-<8 hex digits>.$$$"), and the scratch files
-  // that processes of this machine now gone left in the directory are
-  // removed first. Writes are held back in 64 KiB pieces. For NUL and the
-  // other devices the device itself is opened.
+  // (".kelvor-<machine>-<pid>-<8 hex digits>.$$$"). The replacement policy
+  // is told of the directory first (it sweeps it of leftovers). Writes are held back in 64 KiB
+  // pieces. For NUL and the other devices the device itself is opened.
   //
-  // CommitReplacement gives the new file the old one's owner, group, mode
-  // and access list, writes it all to the disk (fsync), names it, renames it
-  // over the target and syncs the directory. Where the new file would not
-  // have the old one's owner, group and mode (a user replacing another
-  // user's file), nothing is renamed: OwnerNotKept, and the target is as it
-  // was. Close of an uncommitted replacement drops it. A replacement breaks
-  // the target's hard links, as any replacement by rename does.
+  // CommitReplacement lets the replacement policy prepare the new file (its
+  // refusal ends the commit, the target as it was), writes it all to the
+  // disk (fsync), names it, renames it over the target and syncs the
+  // directory. Close of an uncommitted replacement drops it. A replacement
+  // breaks the target's hard links, as any replacement by rename does.
   DosError OpenReplacement(std::string_view target, OpenedFile& out);
   // The same for a name already resolved.
   DosError OpenReplacement(const ResolvedName& target, OpenedFile& out);
@@ -320,9 +302,6 @@ class Dos {
   Handle AddHandle(std::unique_ptr<OpenHandle> handle);
   // Writes out what a replacement holds back.
   DosError WriteBehind(OpenHandle& open);
-  // The program changed the entries of the host directory that holds
-  // `host_path`: its kept listing goes.
-  void EntriesChanged(const std::string& host_path) const;
   // Around a replacement of the existing entry `host_path`, which leaves the
   // names of its directory as they were: a listing right before stays.
   ListingCache::Mark BeforeReplacing(const std::string& host_path) const;
@@ -333,9 +312,6 @@ class Dos {
   // creating first, then exclusively (a link planted meanwhile is never
   // followed), again if another process made it in between.
   int OpenHostFile(const std::string& host_path, unsigned flags, bool& created);
-  // Gives a replacement the owner, group, mode and access list of its
-  // target, and checks that it has them.
-  DosError KeepOwnerAndMode(int fd, const std::string& target_path);
   // A fresh scratch name in `directory`:
   // ".kelvor-<machine>-<pid>-<8 hex digits>.$$$".
   std::string ScratchName(const std::string& directory);
@@ -350,9 +326,7 @@ class Dos {
   std::array<Drive, kDriveCount> drives_{};
   int current_drive_ = 2;
   std::vector<std::unique_ptr<OpenHandle>> handles_;
-  std::chrono::milliseconds lock_wait_ = kLockWait;
-  // Directories already rid of leftovers by this process.
-  std::set<std::string> swept_directories_;
+  ReplacementPolicy* policy_ = nullptr;
 };
 
 }  // namespace kelvor::dos

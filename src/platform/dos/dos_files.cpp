@@ -98,10 +98,13 @@ void Dos::Describe(OpenHandle& handle, int fd) {
   }
 }
 
-std::string Dos::OwnerNameOf(const std::string& host_path) {
-  HostStatus status;
-  if (host_.Status(host_path, status) != 0) return "";
-  return host_.UserName(status.owner);
+bool Dos::HostFileOf(Handle handle, HandleHostFile& out) const {
+  out = HandleHostFile{};
+  if (handle < 1 || static_cast<std::size_t>(handle) > handles_.size()) return false;
+  const OpenHandle* open = handles_[static_cast<std::size_t>(handle - 1)].get();
+  if (open == nullptr || open->fd < 0) return false;
+  out = HandleHostFile{open->fd, open->device, open->inode};
+  return true;
 }
 
 DosError Dos::Read(Handle handle, char* buffer, std::size_t size, std::size_t& got) {

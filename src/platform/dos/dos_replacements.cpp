@@ -1,9 +1,8 @@
 // The replacement of a file: a new file beside it (unnamed where the host
-// allows, else a scratch file), given the old one's owner and mode, synced
+// allows, else a scratch file), prepared by the replacement policy, synced
 // and renamed over it.
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <random>
 
 #include "platform/dos/dos.h"
@@ -13,19 +12,18 @@
 #include "platform/dos/scratch_names.h"
 
 namespace kelvor::dos {
-namespace {
-
-// Refusals of file systems that keep no owners or modes of their own (FAT,
-// many network shares): the mount gives every file the same ones, so the
-// check that follows still tells whether the new file has the old ones.
-bool RefusedByTheFileSystem(int result) {
-  return result == -EPERM || result == -ENOSYS || result == -EOPNOTSUPP;
-}
-
-}  // namespace
 
 void Dos::EntriesChanged(const std::string& host_path) const {
   listings_.Forget(host_, ParentOf(host_path));
+}
+
+std::vector<std::string> Dos::HostNamesStartingWith(const std::string& directory,
+                                                    std::string_view prefix) const {
+  // The kept listing is sorted, so the names are one run of it: a directory
+  // of many names costs a look-up, not a walk, when it is current.
+  std::shared_ptr<const DirectoryListing> listing;
+  if (listings_.Listing(host_, directory, listing) < 0) return {};
+  return listing->NamesStartingWith(prefix);
 }
 
 ListingCache::Mark Dos::BeforeReplacing(const std::string& host_path) const {
@@ -64,10 +62,8 @@ DosError Dos::OpenReplacement(const ResolvedName& resolved, OpenedFile& out) {
   handle->writable = true;
   handle->replacement = true;
   handle->target_path = target_path;
-  // A kill leaves a named scratch file (between naming and renaming, or a
-  // whole one where unnamed files are refused): the first replacement in a
-  // directory looks for those, before anything of its own is open.
-  if (swept_directories_.insert(directory).second) RemoveLeftovers(directory);
+  // Before anything of its own is open in the directory.
+  if (policy_ != nullptr) policy_->BeforeReplacingIn(directory);
   // Nobody else may read it until it has the old file's owner and mode; a
   // new file gets the mode any new file gets.
   const std::uint32_t mode = existing ? 0600 : 0666;
@@ -100,23 +96,6 @@ DosError Dos::OpenReplaced(Handle replacement, OpenedFile& out) {
   return DosError::None;
 }
 
-DosError Dos::KeepOwnerAndMode(int fd, const std::string& target_path) {
-  HostStatus old;
-  if (const int status = host_.Status(target_path, old); status < 0)
-    return status == -ENOENT ? DosError::None : FromErrno(-status);  // none: a new file
-  // The owner first: a change of owner may clear the set-id bits that the
-  // mode then gives back. The access list last, as it sets the group bits.
-  const auto passed = [](int result) { return result >= 0 || RefusedByTheFileSystem(result); };
-  int result = host_.SetOwner(fd, old.owner, old.group);
-  if (passed(result)) result = host_.SetMode(fd, old.mode);
-  if (passed(result)) result = host_.CopyAccessList(target_path, fd);
-  if (!passed(result)) return FromErrno(-result);
-  HostStatus now;
-  if (result = host_.FileStatus(fd, now); result < 0) return FromErrno(-result);
-  const bool kept = now.owner == old.owner && now.group == old.group && now.mode == old.mode;
-  return kept ? DosError::None : DosError::OwnerNotKept;
-}
-
 std::string Dos::ScratchName(const std::string& directory) {
   static std::random_device random;
   return JoinHostPath(directory, {ScratchFileName(host_.MachineName(), host_.ProcessId(),
@@ -136,30 +115,6 @@ int Dos::CreateScratch(const std::string& directory, std::uint32_t mode, std::st
   }
   scratch.clear();
   return -ENFILE;
-}
-
-void Dos::RemoveLeftovers(const std::string& directory) {
-  // The kept listing is sorted, so the scratch names are one run of it: a
-  // directory of many names costs a look-up, not a walk, when it is current.
-  std::shared_ptr<const DirectoryListing> listing;
-  if (listings_.Listing(host_, directory, listing) < 0) return;
-  const std::vector<std::string> names = listing->NamesStartingWith(kScratchPrefix);
-  const int own = host_.ProcessId();
-  const std::uint32_t user = host_.UserId();
-  const std::string machine = host_.MachineName();
-  for (const std::string& name : names) {
-    const std::optional<ScratchOwner> owner = ScratchOwnerOf(name);
-    // Another machine's process ids say nothing about this machine's. The
-    // older names carried no machine and were made here.
-    if (!owner || owner->process_id == own) continue;
-    if (!owner->machine.empty() && owner->machine != machine) continue;
-    const std::string path = JoinHostPath(directory, {name});
-    HostStatus status;
-    if (host_.LinkStatus(path, status) != 0 || status.type != HostEntryType::Regular ||
-        status.owner != user)
-      continue;
-    if (!host_.ProcessRunning(owner->process_id) && host_.Remove(path) == 0) EntriesChanged(path);
-  }
 }
 
 DosError Dos::WriteBehind(OpenHandle& open) {
@@ -182,7 +137,8 @@ DosError Dos::CommitReplacement(Handle handle) {
   if (open == nullptr) return DosError::InvalidHandle;
   if (!open->replacement) return Close(handle);
   DosError error = WriteBehind(*open);
-  if (error == DosError::None) error = KeepOwnerAndMode(open->fd, open->target_path);
+  if (error == DosError::None && policy_ != nullptr)
+    error = policy_->BeforeCommitting(open->fd, open->target_path);
   if (error == DosError::None) {
     if (const int result = host_.Sync(open->fd); result < 0) error = WriteFailure(result);
   }

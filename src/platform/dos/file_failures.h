@@ -1,11 +1,8 @@
 // What the DOS layer's file services share (inside the layer only): how a
-// failed host call is reported as DOS reports it, and the directory and
-// last name of a host path.
+// failed host call is reported as DOS reports it.
 #pragma once
 
 #include <cerrno>
-#include <string>
-#include <string_view>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_error.h"
@@ -46,18 +43,6 @@ inline DosError KindRefusal(EntryKind kind, bool for_writing) {
     default:
       return DosError::None;
   }
-}
-
-// The directory that holds a host path ("/" for the root's entries).
-inline std::string ParentOf(const std::string& host_path) {
-  const std::size_t slash = host_path.rfind('/');
-  return slash == 0 || slash == std::string::npos ? std::string("/") : host_path.substr(0, slash);
-}
-
-inline std::string_view LastNameOf(const std::string& host_path) {
-  const std::size_t slash = host_path.rfind('/');
-  return slash == std::string::npos ? std::string_view(host_path)
-                                    : std::string_view(host_path).substr(slash + 1);
 }
 
 }  // namespace kelvor::dos

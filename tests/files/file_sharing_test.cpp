@@ -1,6 +1,8 @@
 // Two kelvor processes on one file: the lock OpenLocked holds against other
 // opens of the file, its wait and its end, a file replaced during the wait,
 // the mark that tells another process the file is in use, and file stamps.
+#include "files/file_sharing.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -53,7 +55,7 @@ TEST(DosSharing, TheLockHoldsUntilTheHandleCloses) {
   machine.WriteFile("CATLOG.CFG", "old");
   OtherOpen other(machine.HostPath("CATLOG.CFG"));
   OpenedFile locked;
-  ASSERT_EQ(machine.dos.OpenLocked("catlog.cfg", locked), DosError::None);
+  ASSERT_EQ(machine.files.Sharing().OpenLocked("catlog.cfg", locked), DosError::None);
   EXPECT_EQ(ReadAll(machine.dos, locked.handle), "old");
   EXPECT_FALSE(other.TryLock());
   EXPECT_EQ(machine.dos.Close(locked.handle), DosError::None);
@@ -63,7 +65,7 @@ TEST(DosSharing, TheLockHoldsUntilTheHandleCloses) {
 TEST(DosSharing, AMissingFileIsMadeAndLocked) {
   TestMachine machine;
   OpenedFile locked;
-  ASSERT_EQ(machine.dos.OpenLocked("NEW.CFG", locked), DosError::None);
+  ASSERT_EQ(machine.files.Sharing().OpenLocked("NEW.CFG", locked), DosError::None);
   EXPECT_EQ(machine.ReadFile("NEW.CFG"), "");
   OtherOpen other(machine.HostPath("NEW.CFG"));
   EXPECT_FALSE(other.TryLock());
@@ -75,10 +77,10 @@ TEST(DosSharing, TheWaitEndsInASharingViolation) {
   machine.WriteFile("CATLOG.CFG", "old");
   OtherOpen other(machine.HostPath("CATLOG.CFG"));
   ASSERT_TRUE(other.TryLock());
-  machine.dos.SetLockWait(40ms);
+  machine.files.Sharing().SetLockWait(40ms);
   OpenedFile locked;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(machine.dos.OpenLocked("CATLOG.CFG", locked), DosError::SharingViolation);
+  EXPECT_EQ(machine.files.Sharing().OpenLocked("CATLOG.CFG", locked), DosError::SharingViolation);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms) << "it waited";
   EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
   EXPECT_EQ(ErrorNumberOf(DosError::SharingViolation), 70);
@@ -89,7 +91,7 @@ TEST(DosSharing, ABreakEndsTheWaitAndLeavesNothingOpen) {
   machine.WriteFile("CATLOG.CFG", "old");
   OtherOpen other(machine.HostPath("CATLOG.CFG"));
   ASSERT_TRUE(other.TryLock());
-  machine.dos.SetLockWait(60s);
+  machine.files.Sharing().SetLockWait(60s);
   // A Ctrl+C typed at the third look, as the console's check acts on it.
   struct BreakAtThirdLook : InterruptionCheck {
     int looks = 0;
@@ -102,7 +104,7 @@ TEST(DosSharing, ABreakEndsTheWaitAndLeavesNothingOpen) {
   } check;
   InstallInterruptionCheck(&check);
   OpenedFile locked;
-  EXPECT_THROW(machine.dos.OpenLocked("CATLOG.CFG", locked), BreakRequested);
+  EXPECT_THROW(machine.files.Sharing().OpenLocked("CATLOG.CFG", locked), BreakRequested);
   RemoveInterruptionCheck(&check);
   EXPECT_EQ(check.looks, 3);
   EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
@@ -131,7 +133,7 @@ TEST(DosSharing, AFileReplacedDuringTheWaitIsLockedAfresh) {
   machine.WriteFile("CATLOG.CFG", "old");
   host.path = machine.HostPath("CATLOG.CFG");
   OpenedFile locked;
-  ASSERT_EQ(machine.dos.OpenLocked("CATLOG.CFG", locked), DosError::None);
+  ASSERT_EQ(machine.files.Sharing().OpenLocked("CATLOG.CFG", locked), DosError::None);
   EXPECT_EQ(ReadAll(machine.dos, locked.handle), "new");
   EXPECT_EQ(host.tries, 3) << "the old file, then the new one";
   OtherOpen other(machine.HostPath("CATLOG.CFG"));
@@ -144,7 +146,7 @@ TEST(DosSharing, AMarkTellsWhoHasTheFileUnderAnyName) {
   machine.MakeDirectory("PCB");
   machine.WriteFile("PCB/catlog.cfg", "x");
   int other = -2;
-  const int mark = machine.dos.MarkInUse("C:\\PCB\\CATLOG.CFG", other);
+  const int mark = machine.files.Sharing().MarkInUse("C:\\PCB\\CATLOG.CFG", other);
   ASSERT_GE(mark, 0);
   EXPECT_EQ(other, 0);
   struct Case {
@@ -154,23 +156,23 @@ TEST(DosSharing, AMarkTellsWhoHasTheFileUnderAnyName) {
   const int me = static_cast<int>(::getpid());
   for (const Case c : {Case{"c:/pcb/catlog.cfg", me}, Case{"\\PCB\\catlog.cfg", me},
                        Case{"C:\\CATLOG.CFG", 0}, Case{"C:\\PCB\\OTHER.CFG", 0}}) {
-    const int second = machine.dos.MarkInUse(c.name, other);
+    const int second = machine.files.Sharing().MarkInUse(c.name, other);
     EXPECT_EQ(other, c.other) << c.name;
     EXPECT_GE(second, 0) << c.name;
-    machine.dos.ReleaseInUse(second);
+    machine.files.Sharing().ReleaseInUse(second);
   }
   // One that came later is seen once the first has gone.
-  const int later = machine.dos.MarkInUse("C:\\PCB\\CATLOG.CFG", other);
-  machine.dos.ReleaseInUse(mark);
-  int again = machine.dos.MarkInUse("C:\\PCB\\CATLOG.CFG", other);
+  const int later = machine.files.Sharing().MarkInUse("C:\\PCB\\CATLOG.CFG", other);
+  machine.files.Sharing().ReleaseInUse(mark);
+  int again = machine.files.Sharing().MarkInUse("C:\\PCB\\CATLOG.CFG", other);
   EXPECT_GE(again, 0);
   EXPECT_EQ(other, me);
-  machine.dos.ReleaseInUse(later);
-  machine.dos.ReleaseInUse(again);
-  EXPECT_GE(again = machine.dos.MarkInUse("C:\\PCB\\CATLOG.CFG", other), 0);
+  machine.files.Sharing().ReleaseInUse(later);
+  machine.files.Sharing().ReleaseInUse(again);
+  EXPECT_GE(again = machine.files.Sharing().MarkInUse("C:\\PCB\\CATLOG.CFG", other), 0);
   EXPECT_EQ(other, 0) << "all released";
-  machine.dos.ReleaseInUse(again);
-  EXPECT_EQ(machine.dos.MarkInUse("NUL", other), -1);
+  machine.files.Sharing().ReleaseInUse(again);
+  EXPECT_EQ(machine.files.Sharing().MarkInUse("NUL", other), -1);
 }
 
 TEST(DosSharing, AStampChangesWithTheContentOnly) {
@@ -178,14 +180,14 @@ TEST(DosSharing, AStampChangesWithTheContentOnly) {
   machine.WriteFile("CATLOG.CFG", "one");
   FileStamp first;
   FileStamp again;
-  ASSERT_EQ(machine.dos.FileStampOf("CATLOG.CFG", first), DosError::None);
-  ASSERT_EQ(machine.dos.FileStampOf("catlog.cfg", again), DosError::None);
+  ASSERT_EQ(machine.files.Sharing().FileStampOf("CATLOG.CFG", first), DosError::None);
+  ASSERT_EQ(machine.files.Sharing().FileStampOf("catlog.cfg", again), DosError::None);
   EXPECT_EQ(first, again);
   // Rewritten in place with the same size: the change time moves.
   std::ofstream(machine.HostPath("CATLOG.CFG"), std::ios::binary) << "two";
-  ASSERT_EQ(machine.dos.FileStampOf("CATLOG.CFG", again), DosError::None);
+  ASSERT_EQ(machine.files.Sharing().FileStampOf("CATLOG.CFG", again), DosError::None);
   EXPECT_NE(first, again);
-  EXPECT_EQ(machine.dos.FileStampOf("MISSING.CFG", again), DosError::FileNotFound);
+  EXPECT_EQ(machine.files.Sharing().FileStampOf("MISSING.CFG", again), DosError::FileNotFound);
 }
 
 }  // namespace

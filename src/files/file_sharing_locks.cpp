@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/dos/dos.h"
-#include "platform/dos/file_failures.h"
-#include "platform/dos/open_handle.h"
+#include "files/file_sharing.h"
+#include "platform/dos/host_paths.h"
 #include "platform/interruption.h"
 
-namespace kelvor::dos {
+namespace kelvor {
 namespace {
+
+using dos::DosError;
+using dos::HostStatus;
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,15 +56,27 @@ std::string MarkName(const HostStatus& directory, std::string_view file_name) {
 
 }  // namespace
 
-DosError Dos::OpenLocked(std::string_view name, OpenedFile& out) {
+FileSharing::FileSharing(dos::Dos& dos) : dos_(dos), host_(dos.Host()) {
+  dos_.SetReplacementPolicy(this);
+}
+
+FileSharing::~FileSharing() {
+  dos_.SetReplacementPolicy(nullptr);
+}
+
+DosError FileSharing::OpenLocked(std::string_view name, dos::OpenedFile& out) {
   const Clock::time_point deadline = Clock::now() + lock_wait_;
   for (;;) {
-    DosError error = Open(name, OpenIntent::ReadWriteOrCreate, out);
+    DosError error = dos_.Open(name, dos::OpenIntent::ReadWriteOrCreate, out);
     // A file this process may only read can still be locked (and read):
     // what refuses the write comes when it is replaced.
-    if (error == DosError::AccessDenied) error = Open(name, OpenIntent::ReadExisting, out);
-    if (error != DosError::None || IsDevice(out.kind)) return error;
-    const int fd = Find(out.handle)->fd;
+    if (error == DosError::AccessDenied)
+      error = dos_.Open(name, dos::OpenIntent::ReadExisting, out);
+    if (error != DosError::None || dos::IsDevice(out.kind)) return error;
+    // What was opened the open itself told (0 and 0 where it could not).
+    dos::HandleHostFile opened;
+    dos_.HostFileOf(out.handle, opened);
+    const int fd = opened.fd;
     int result = host_.TryLockExclusive(fd);
     try {
       while (result == -EWOULDBLOCK && Clock::now() < deadline) {
@@ -71,12 +85,12 @@ DosError Dos::OpenLocked(std::string_view name, OpenedFile& out) {
         result = host_.TryLockExclusive(fd);
       }
     } catch (...) {  // a break while waiting
-      Close(out.handle);
+      dos_.Close(out.handle);
       throw;
     }
     if (result == -EWOULDBLOCK) {
-      Close(out.handle);
-      out = OpenedFile{};
+      dos_.Close(out.handle);
+      out = dos::OpenedFile{};
       return DosError::SharingViolation;
     }
     // Any other refusal is a file system without locks: the file is still
@@ -85,27 +99,26 @@ DosError Dos::OpenLocked(std::string_view name, OpenedFile& out) {
     // The lock is on what was opened; a replacement committed meanwhile
     // put another file under the name. (A file system that cannot say
     // keeps the lock it gave.)
-    // What was opened the open itself told (0 and 0 where it could not).
-    const OpenHandle& opened = *Find(out.handle);
     HostStatus named;
     const bool told =
         (opened.device != 0 || opened.inode != 0) && host_.Status(out.host_path, named) == 0;
     if (!told || (opened.device == named.device && opened.inode == named.inode))
       return DosError::None;
-    Close(out.handle);
-    out = OpenedFile{};
+    dos_.Close(out.handle);
+    out = dos::OpenedFile{};
     if (Clock::now() >= deadline) return DosError::SharingViolation;
   }
 }
 
-int Dos::MarkInUse(std::string_view name, int& other) {
+int FileSharing::MarkInUse(std::string_view name, int& other) {
   other = 0;
-  const ResolvedName resolved = Resolve(name);
-  if (resolved.error != DosError::None || IsDevice(resolved.kind) || resolved.host_path.empty())
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  if (resolved.error != DosError::None || dos::IsDevice(resolved.kind) ||
+      resolved.host_path.empty())
     return -1;
   HostStatus status;
-  if (host_.Status(ParentOf(resolved.host_path), status) < 0) return -1;
-  const std::string mark_name = MarkName(status, LastNameOf(resolved.host_path));
+  if (host_.Status(dos::ParentOf(resolved.host_path), status) < 0) return -1;
+  const std::string mark_name = MarkName(status, dos::LastNameOf(resolved.host_path));
   // Each process holds a name of its own among a few: whichever of them
   // comes first or goes first, every one that comes later sees the others.
   int mark = -1;
@@ -126,20 +139,20 @@ int Dos::MarkInUse(std::string_view name, int& other) {
   return mark;
 }
 
-void Dos::ReleaseInUse(int mark) {
+void FileSharing::ReleaseInUse(int mark) {
   if (mark >= 0) host_.Close(mark);
 }
 
-DosError Dos::FileStampOf(std::string_view name, FileStamp& out) const {
+DosError FileSharing::FileStampOf(std::string_view name, FileStamp& out) const {
   out = FileStamp{};
-  const ResolvedName resolved = Resolve(name);
+  const dos::ResolvedName resolved = dos_.Resolve(name);
   if (resolved.error != DosError::None) return resolved.error;
-  if (resolved.kind != EntryKind::File) return DosError::FileNotFound;
+  if (resolved.kind != dos::EntryKind::File) return DosError::FileNotFound;
   HostStatus status;
   if (const int result = host_.Status(resolved.host_path, status); result < 0)
-    return FromErrno(-result);
+    return dos::FromErrno(-result);
   out = FileStamp{status.device, status.inode, status.changed, status.size};
   return DosError::None;
 }
 
-}  // namespace kelvor::dos
+}  // namespace kelvor
