@@ -12,7 +12,7 @@ set(allowed_files platform console files)
 set(allowed_program platform console files program)
 set(allowed_config platform console files program config)
 set(allowed_chooser platform console files program chooser)
-set(allowed_conference platform console files program chooser conference)
+set(allowed_conference platform console files program config chooser conference)
 set(allowed_shell platform console files program config chooser conference shell)
 set(layers platform console files program config chooser conference shell)
 

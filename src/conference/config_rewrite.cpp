@@ -1,17 +1,9 @@
 #include "conference/config_rewrite.h"
 
-#include <optional>
-#include <vector>
-
 #include "conference/conference_files.h"
 #include "console/error.h"
-#include "files/text_file_reading.h"
 
 namespace kelvor {
-
-std::string CountText(int entry_count) {
-  return std::to_string(entry_count);
-}
 
 namespace {
 
@@ -23,65 +15,6 @@ bool SkipSettingLines(TextFiles& files) {
     files.ReadLine(kConfigFileNumber);
   }
   return files.AtEndOfFile(kConfigFileNumber) == 0;
-}
-
-// A configuration file in memory, as the reading rules take its lines.
-struct ConfigurationText {
-  std::string bytes;
-  std::size_t line_count = 0;
-  // Most files are plain: every line, the last one too, ends in CR LF and
-  // holds no other line end, NUL or Ctrl-Z. Their bytes are then exactly
-  // what writing their lines back gives, and only line 21 is cut out.
-  bool plain = true;
-  std::size_t count_line_start = 0;
-  std::size_t count_line_end = 0;  // after its CR LF
-  // The lines of a file that is not plain.
-  std::vector<std::string> lines;
-
-  bool WholeEntries() const {
-    return line_count >= kEntryCountLine && (line_count - kEntryCountLine) % 2 == 0;
-  }
-  int Entries() const { return static_cast<int>((line_count - kEntryCountLine) / 2); }
-};
-
-bool TakePlainLines(ConfigurationText& text) {
-  const std::string_view bytes = text.bytes;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const std::size_t stop = at + text_reading::FirstStop<false>(bytes.substr(at));
-    if (stop + 1 >= bytes.size() || bytes[stop] != '\r' || bytes[stop + 1] != '\n') return false;
-    if (++text.line_count == kEntryCountLine) {
-      text.count_line_start = at;
-      text.count_line_end = stop + 2;
-    }
-    at = stop + 2;
-  }
-  return true;
-}
-
-ConfigurationText ReadConfiguration(TextFiles& files, int number) {
-  ConfigurationText text;
-  text.bytes = files.ReadRest(number);
-  if (TakePlainLines(text)) return text;
-  text.plain = false;
-  text_reading::TextSource source(text.bytes);
-  while (source.Peek() >= 0) text.lines.push_back(text_reading::ReadLineFrom(source));
-  text.line_count = text.lines.size();
-  return text;
-}
-
-void WriteWithCount(TextFiles& files, int writer, const ConfigurationText& text, int count) {
-  if (text.plain) {
-    const std::string_view bytes = text.bytes;
-    files.WriteText(writer, bytes.substr(0, text.count_line_start), LineEnd::No);
-    files.WriteText(writer, CountText(count), LineEnd::Yes);
-    files.WriteText(writer, bytes.substr(text.count_line_end), LineEnd::No);
-    return;
-  }
-  for (std::size_t line = 0; line < text.lines.size(); ++line) {
-    const bool count_line = line + 1 == kEntryCountLine;
-    files.WriteText(writer, count_line ? CountText(count) : text.lines[line], LineEnd::Yes);
-  }
 }
 
 }  // namespace

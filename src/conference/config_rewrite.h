@@ -5,19 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "config/configuration_text.h"
 #include "files/file_stamp.h"
 #include "platform/dos/dos.h"
 #include "program/program.h"
 
 namespace kelvor {
-
-inline constexpr int kSettingLinesBeforeCount = 20;
-inline constexpr int kEntryCountLine = 21;
-// The count is an integer field: it reads back only up to here.
-inline constexpr int kMostEntries = 32767;
-
-// The count as the configuration file holds it: the digits alone.
-std::string CountText(int entry_count);
 
 // Copies the configuration file that `reader` holds open, line by line,
 // into the replacement that `writer` holds open, with `count` in place of

@@ -1,0 +1,48 @@
+// A configuration file as the reading rules take it: its lines, line 21 (the
+// entry count) and the two-line entries after it, and the same file written
+// back with another count.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "files/text_files.h"
+
+namespace kelvor {
+
+inline constexpr int kSettingLinesBeforeCount = 20;
+inline constexpr int kEntryCountLine = 21;
+// The count is an integer field: it reads back only up to here.
+inline constexpr int kMostEntries = 32767;
+
+// The count as the configuration file holds it: the digits alone.
+std::string CountText(int entry_count);
+
+// A configuration file in memory, as the reading rules take its lines.
+struct ConfigurationText {
+  std::string bytes;
+  std::size_t line_count = 0;
+  // Most files are plain: every line, the last one too, ends in CR LF and
+  // holds no other line end, NUL or Ctrl-Z. Their bytes are then exactly
+  // what writing their lines back gives, and only line 21 is cut out.
+  bool plain = true;
+  std::size_t count_line_start = 0;
+  std::size_t count_line_end = 0;  // after its CR LF
+  // The lines of a file that is not plain.
+  std::vector<std::string> lines;
+
+  bool WholeEntries() const {
+    return line_count >= kEntryCountLine && (line_count - kEntryCountLine) % 2 == 0;
+  }
+  int Entries() const { return static_cast<int>((line_count - kEntryCountLine) / 2); }
+};
+
+// Reads the rest of the file open under `number`.
+ConfigurationText ReadConfiguration(TextFiles& files, int number);
+
+// Writes the file's lines to the file open for writing under `writer`, with
+// `count` in place of line 21.
+void WriteWithCount(TextFiles& files, int writer, const ConfigurationText& text, int count);
+
+}  // namespace kelvor
