@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/source_location.h"
+#include "platform/dos/dos_error.h"
 
 namespace kelvor {
 
@@ -56,6 +57,9 @@ struct FileCause {
   // The user the file belongs to, when a replacement could not keep its
   // owner; "" otherwise.
   std::string owner = "";
+  // The host's own reason where the error number folds it into another (a
+  // read-only file system is an access refusal); None otherwise.
+  dos::HostFault fault = dos::HostFault::None;
 };
 
 class ProgramError : public std::runtime_error {

@@ -1,8 +1,10 @@
 #include "files/error_hints.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
+#include "files/host_fault_words.h"
 #include "files/name_parts.h"
 #include "platform/capitals.h"
 #include "platform/dos/host_names.h"
@@ -137,10 +139,17 @@ std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint
     line += "(no name)";
   }
   line += ": ";
-  line += Reason(failure.Number());
+  const std::optional<FaultWords> fault = WordsForFault(failure.Number(), cause);
+  line += fault ? fault->reason : Reason(failure.Number());
   line += " (";
   line += OperationName(cause.operation);
   line += ")";
+  if (fault) {
+    // The host's reason is the one to act on, before any file's own hint.
+    line += "; ";
+    line += fault->hint;
+    return line;
+  }
   if (!cause.owner.empty()) {
     line += "; belongs to " + cause.owner + "; kelvor could not keep its owner; run kelvor as ";
     line += cause.owner == "root" ? cause.owner : cause.owner + " or as root";

@@ -44,19 +44,30 @@ std::string WhereDosLooks(const dos::Dos& dos, std::string_view name) {
 
 }  // namespace
 
-FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name) const {
-  if (name.empty()) return FileCause{operation, "", "", false};
-  const dos::ResolvedName resolved = dos_.Resolve(name);
-  const bool device = dos::IsDevice(resolved.kind);
-  std::string host_path = resolved.host_path;
-  if (host_path.empty() && !device && resolved.error == dos::DosError::PathNotFound)
-    host_path = WhereDosLooks(dos_, name);
-  return FileCause{operation, std::string(name), std::move(host_path), device};
+std::uint64_t TextFiles::FaultMark() const {
+  return dos_.HostFaultMark();
 }
 
-FileCause TextFiles::NumberedCause(FileOperation operation, int number) const {
+FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name,
+                                std::uint64_t mark) const {
+  // Taken first: the look-up below may meet the same fault again.
+  const dos::HostFault fault = dos_.HostFaultSince(mark);
+  FileCause cause{operation, std::string(name), "", false};
+  cause.fault = fault;
+  if (name.empty()) return cause;
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  cause.device = dos::IsDevice(resolved.kind);
+  cause.host_path = resolved.host_path;
+  if (cause.host_path.empty() && !cause.device && resolved.error == dos::DosError::PathNotFound)
+    cause.host_path = WhereDosLooks(dos_, name);
+  return cause;
+}
+
+FileCause TextFiles::NumberedCause(FileOperation operation, int number, std::uint64_t mark) const {
   if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return FileCause{};
-  return FileCause{operation, files_[number]->FullName(), files_[number]->HostPath()};
+  FileCause cause{operation, files_[number]->FullName(), files_[number]->HostPath()};
+  cause.fault = dos_.HostFaultSince(mark);
+  return cause;
 }
 
 }  // namespace kelvor

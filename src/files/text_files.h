@@ -118,13 +118,19 @@ class TextFiles {
   dos::ResolvedName CheckOpen(int number, std::string_view name, FileMode mode) const;
   // What a failing operation did to which file, for the error's cause;
   // Describing gives it to be made only when the operation fails.
-  FileCause NamedCause(FileOperation operation, std::string_view name) const;
-  FileCause NumberedCause(FileOperation operation, int number) const;
+  // The host's reason for the failure is the fault noted since `mark`,
+  // taken when the operation began.
+  FileCause NamedCause(FileOperation operation, std::string_view name, std::uint64_t mark) const;
+  FileCause NumberedCause(FileOperation operation, int number, std::uint64_t mark) const;
+  std::uint64_t FaultMark() const;
   auto Describing(FileOperation operation, std::string_view name) const {
-    return [this, operation, name] { return NamedCause(operation, name); };
+    return
+        [this, operation, name, mark = FaultMark()] { return NamedCause(operation, name, mark); };
   }
   auto Describing(FileOperation operation, int number) const {
-    return [this, operation, number] { return NumberedCause(operation, number); };
+    return [this, operation, number, mark = FaultMark()] {
+      return NumberedCause(operation, number, mark);
+    };
   }
   void FlushOrClose(int number);
   bool IsOpen(const std::string& full_name, const std::string& host_path) const;
