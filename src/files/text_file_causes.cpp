@@ -2,6 +2,7 @@
 // host it is or would be.
 #include <string>
 
+#include "files/read_end_facts.h"
 #include "files/text_files_steps.h"
 
 namespace kelvor {
@@ -67,6 +68,15 @@ FileCause TextFiles::NumberedCause(FileOperation operation, int number, std::uin
   if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return FileCause{};
   FileCause cause{operation, files_[number]->FullName(), files_[number]->HostPath()};
   cause.fault = dos_.HostFaultSince(mark);
+  return cause;
+}
+
+FileCause TextFiles::ReadCause(int number, bool counted, std::uint64_t mark) const {
+  FileCause cause = NumberedCause(FileOperation::Read, number, mark);
+  if (cause.operation == FileOperation::None) return cause;
+  const OpenFileRecord& record = *files_[number];
+  if (record.Mode() == FileMode::ForInput && !record.IsDevice())
+    cause.read_end = ExamineReadEnd(dos_, record.HostPath(), counted);
   return cause;
 }
 

@@ -224,19 +224,19 @@ void TextFiles::WriteInteger(int number, int value, LineEnd line_end, std::sourc
 }
 
 std::string TextFiles::ReadLine(int number, std::source_location step) {
-  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+  return AtStep(step, DescribingRead(number, false), [&]() -> std::string {
     return text_reading::ReadLineFrom(ReadableRecord(number));
   });
 }
 
 std::string TextFiles::ReadField(int number, std::source_location step) {
-  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+  return AtStep(step, DescribingRead(number, false), [&]() -> std::string {
     return text_reading::ReadFieldFrom(ReadableRecord(number));
   });
 }
 
 short TextFiles::ReadIntegerField(int number, std::source_location step) {
-  return AtStep(step, Describing(Op::Read, number), [&]() -> short {
+  return AtStep(step, DescribingRead(number, false), [&]() -> short {
     const std::string field = text_reading::ReadIntegerFieldTextFrom(ReadableRecord(number));
     return text_reading::IntegerFieldNumber(field);
   });
@@ -252,7 +252,7 @@ short TextFiles::IntegerFieldValue(std::string_view text, std::source_location s
 }
 
 std::string TextFiles::ReadChars(int number, int count, std::source_location step) {
-  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+  return AtStep(step, DescribingRead(number, true), [&]() -> std::string {
     OpenFileRecord& record = ReadableRecord(number);
     if (count < 0) RaiseError(error::kIllegalFunctionCall);
     std::string out;

@@ -132,6 +132,12 @@ class TextFiles {
       return NumberedCause(operation, number, mark);
     };
   }
+  // A read also tells what its file holds, for a read past the end;
+  // `counted` for a read of a given number of bytes.
+  FileCause ReadCause(int number, bool counted, std::uint64_t mark) const;
+  auto DescribingRead(int number, bool counted) const {
+    return [this, number, counted, mark = FaultMark()] { return ReadCause(number, counted, mark); };
+  }
   void FlushOrClose(int number);
   bool IsOpen(const std::string& full_name, const std::string& host_path) const;
   // Open under a number for writing or appending (a replacement of it

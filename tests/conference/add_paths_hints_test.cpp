@@ -61,5 +61,40 @@ TEST_P(AddPathsHint, PointsToInit) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddPathsHint, ::testing::ValuesIn(kHintCases), LabelledCaseName());
 
+struct ListEndCase {
+  const char* label;
+  std::string list;    // DIR.LST
+  std::string ending;  // of the stderr line, after "(read)"
+};
+
+// Directory lists whose records do not fit, read record by record as the
+// directory step reads them.
+const ListEndCase kListEndCases[] = {
+    {"100 bytes", std::string(100, 'r'), "; 100 bytes: not a whole number of 96-byte records"},
+    {"1Ah inside record 2", std::string(130, 'r') + "\x1a" + std::string(61, 'r'),
+     "; record 2 holds the byte 1Ah at offset 130: readers take that byte as the end of the file"},
+    {"whole records read too far", std::string(192, 'r'), ""},
+};
+
+class DirectoryListEnd : public ::testing::TestWithParam<ListEndCase> {};
+
+TEST_P(DirectoryListEnd, TellsTheRecords) {
+  const ListEndCase& c = GetParam();
+  TestMachine machine;
+  machine.WriteFile("DIR.LST", c.list);
+  machine.files.OpenFile(3, "DIR.LST", FileMode::ForInput);
+  try {
+    for (int record = 0; record < 3; ++record) machine.files.ReadChars(3, 96);
+    FAIL() << "no error";
+  } catch (const ProgramError& failure) {
+    EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()),
+              "kelvor: " + machine.HostPath("DIR.LST").string() +
+                  ": ends before what is read from it (read)" + c.ending);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectoryListEnd, ::testing::ValuesIn(kListEndCases),
+                         LabelledCaseName());
+
 }  // namespace
 }  // namespace kelvor

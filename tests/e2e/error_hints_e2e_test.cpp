@@ -2,9 +2,13 @@
 // for failures whose error number alone would send the user the wrong way.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "e2e/support/board_text.h"
 #include "e2e/support/fuse_mount.h"
 #include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
@@ -43,6 +47,77 @@ TEST(ErrorHintsEndToEnd, AReadOnlyMountIsNoPermissionRefusal) {
                 "/KELVOR.DAT: read-only file system (open for writing); mount it read-write, or "
                 "choose a file on a disk that can be written");
 }
+
+// A configuration fresh from key 1: 20 settings, the count, the built-in entry.
+std::string FreshHintsConfig() {
+  std::vector<std::string> lines(20, "setting");
+  lines.insert(lines.end(), {"1", " Torvi Software Design", "VORNTAB"});
+  return CrLf(lines);
+}
+
+struct KeyThreeEndCase {
+  std::string name;
+  std::string cnames;    // C:\PCB\CNAMES, which KELVOR.DAT names
+  std::string list;      // C:\PCB\DIR1, conference 1's directory list
+  bool pick_conference;  // the failure comes in the directory step
+  std::string ending;    // of the last stderr line, after "kelvor: <drive>/"
+};
+
+void PrintTo(const KeyThreeEndCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class KeyThreeFileEnd : public ::testing::TestWithParam<KeyThreeEndCase> {};
+
+TEST_P(KeyThreeFileEnd, SaysWhatEndedTheData) {
+  const KeyThreeEndCase& c = GetParam();
+  TemporaryDrive drive;
+  drive.Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
+  drive.Write("CATLOG.CFG", FreshHintsConfig());
+  drive.Write("PCB/CNAMES", c.cnames);
+  drive.Write("PCB/DIR1", c.list);
+  RunOptions options = drive.Options();
+  options.stderr_to_pipe = true;
+  PtySession session(options);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
+  if (c.pick_conference) {
+    ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
+    session.Type("1\r");
+  }
+  ASSERT_TRUE(WaitForReportLine(session, "Input past end of file")) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+  EXPECT_EQ(LastStderrLineOf(session), "kelvor: " + drive.Path().string() + "/" + c.ending);
+}
+
+std::string LineFeedsOnly(std::string text) {
+  std::string out;
+  for (const char c : text)
+    if (c != '\r') out.push_back(c);
+  return out;
+}
+
+const std::string kBoard = CnamesBlock("Main Board", "C:\\PCB\\DIR1");
+const std::string kRecord = ListRecord("C:\\FILES", "ignored", "Files");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyThreeFileEnd,
+    ::testing::Values(
+        KeyThreeEndCase{"CNAMES with LF line ends", LineFeedsOnly(kBoard), kRecord, false,
+                        "PCB/CNAMES: ends before what is read from it (read); it has LF line ends "
+                        "where CR LF line ends are needed (unix2dos converts them)"},
+        KeyThreeEndCase{"directory list of 100 bytes", kBoard, kRecord + "1234", true,
+                        "PCB/DIR1: ends before what is read from it (read); 100 bytes: not a "
+                        "whole number of 96-byte records"},
+        KeyThreeEndCase{"record holding 1Ah", kBoard,
+                        kRecord + kRecord.substr(0, 34) + "\x1a" + kRecord.substr(35), true,
+                        "PCB/DIR1: ends before what is read from it (read); record 2 holds the "
+                        "byte 1Ah at offset 130: readers take that byte as the end of the file"}),
+    [](const auto& case_info) {
+      std::string name;
+      for (const char c : case_info.param.name)
+        if (std::isalnum(static_cast<unsigned char>(c))) name.push_back(c);
+      return name;
+    });
 
 }  // namespace
 }  // namespace kelvor::e2e
