@@ -31,8 +31,22 @@ std::string RecordSizeHint(const FileCause& cause) {
          std::to_string(kDirListRecordSize) + "-byte records";
 }
 
+bool ReadFromTheLocationFile(const FileCause& cause) {
+  return !cause.named_in.empty();
+}
+
+std::string LocationFileHint(const FileCause& cause) {
+  return "the path comes from " + cause.named_in +
+         ", which \"kelvor INIT\" run in that directory sets; DOS paths go through the drive "
+         "settings (KELVOR_DRIVE_<L>)";
+}
+
 // clang-format off
-constexpr std::array<FileHint, 5> kAddPathsHints = {{
+constexpr std::array<FileHint, 7> kAddPathsHints = {{
+  {error::kFileNotFound, FileOperation::OpenForReading, HintedName::Any, "", "",
+   ReadFromTheLocationFile, LocationFileHint},
+  {error::kPathNotFound, FileOperation::OpenForReading, HintedName::Any, "", "",
+   ReadFromTheLocationFile, LocationFileHint},
   {error::kFileNotFound, FileOperation::OpenForReading, HintedName::File, kCnamesLocationFile,
    "run \"kelvor INIT\" in this directory first"},
   {error::kInputPastEndOfFile, FileOperation::Read, HintedName::File, kCnamesLocationFile,

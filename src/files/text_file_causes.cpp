@@ -71,6 +71,11 @@ FileCause TextFiles::NumberedCause(FileOperation operation, int number, std::uin
   return cause;
 }
 
+std::string TextFiles::HostPathOf(int number) const {
+  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return "";
+  return files_[number]->HostPath();
+}
+
 FileCause TextFiles::ReadCause(int number, bool counted, std::uint64_t mark) const {
   FileCause cause = NumberedCause(FileOperation::Read, number, mark);
   if (cause.operation == FileOperation::None) return cause;

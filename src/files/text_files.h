@@ -96,6 +96,10 @@ class TextFiles {
   int MarkInUse(std::string_view name, int& other);
   void ReleaseInUse(int mark);
 
+  // The host file open under the number; "" for a device or a number that
+  // is not open.
+  std::string HostPathOf(int number) const;
+
   // Whether the name is one of the DOS devices (NUL, CON, AUX, PRN, LPT1-3,
   // COM1-4, with any extension).
   bool NamesDevice(std::string_view name) const;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "conference/conference_list.h"
 #include "support/case_names.h"
 #include "support/test_machine.h"
 
@@ -95,6 +96,37 @@ TEST_P(DirectoryListEnd, TellsTheRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DirectoryListEnd, ::testing::ValuesIn(kListEndCases),
                          LabelledCaseName());
+
+// A CNAMES path that leads nowhere was read from KELVOR.DAT: the line names
+// that file, which INIT writes.
+TEST(AddPathsHint, NamesTheFileACnamesPathCameFrom) {
+  struct {
+    const char* path;
+    std::string reason;
+    std::string host;
+  } const cases[] = {
+      {"C:\\PCB\\MIAN\\CNAMES", "a directory on the way does not exist", "PCB/MIAN/CNAMES"},
+      {"C:\\PCB\\CNAMES", "not found", "PCB/CNAMES"},
+  };
+  for (const auto& c : cases) {
+    TestMachine machine;
+    machine.MakeDirectory("PCB");
+    machine.MakeDirectory("LISTS");
+    machine.WriteFile("LISTS/KELVOR.DAT", std::string(c.path) + "\r\n");
+    machine.files.ChangeDirectory("LISTS");
+    try {
+      BuildConferenceList(machine.files);
+      FAIL() << "no error for " << c.path;
+    } catch (const ProgramError& failure) {
+      EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()),
+                "kelvor: " + machine.HostPath(c.host).string() + ": " + c.reason +
+                    " (open for reading); the path comes from " +
+                    machine.HostPath("LISTS/KELVOR.DAT").string() +
+                    ", which \"kelvor INIT\" run in that directory sets; DOS paths go through "
+                    "the drive settings (KELVOR_DRIVE_<L>)");
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kelvor

@@ -89,6 +89,25 @@ TEST_P(KeyThreeFileEnd, SaysWhatEndedTheData) {
   EXPECT_EQ(LastStderrLineOf(session), "kelvor: " + drive.Path().string() + "/" + c.ending);
 }
 
+TEST(ErrorHintsEndToEnd, ACnamesPathThatLeadsNowhereNamesKelvorDat) {
+  TemporaryDrive drive;
+  drive.Write("BBS/KELVOR.DAT", "C:\\PCB\\MIAN\\CNAMES\r\n");
+  drive.Write("BBS/CATLOG.CFG", FreshHintsConfig());
+  drive.MakeDirectory("PCB/MAIN");
+  RunOptions options = drive.Options({}, "BBS");
+  options.stderr_to_pipe = true;
+  PtySession session(options);
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
+  ASSERT_TRUE(WaitForReportLine(session, "Path not found")) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+  EXPECT_EQ(LastStderrLineOf(session),
+            "kelvor: " + drive.Path("PCB/MIAN/CNAMES").string() +
+                ": a directory on the way does not exist (open for reading); the path comes from " +
+                drive.Path("BBS/KELVOR.DAT").string() +
+                ", which \"kelvor INIT\" run in that directory sets; DOS paths go through the "
+                "drive settings (KELVOR_DRIVE_<L>)");
+}
+
 std::string LineFeedsOnly(std::string text) {
   std::string out;
   for (const char c : text)
