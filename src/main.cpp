@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   terminal->Restore();
   if (!outcome.report_line.empty()) WriteStderrLine(outcome.report_line);
   if (!outcome.cause_line.empty()) WriteStderrLine(outcome.cause_line);
+  if (!outcome.note.empty()) WriteStderrLine(outcome.note);
   if (outcome.signal != 0) EndBySignal(outcome.signal);
   return outcome.exit_status;
 }

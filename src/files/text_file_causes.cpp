@@ -71,6 +71,49 @@ FileCause TextFiles::NumberedCause(FileOperation operation, int number, std::uin
   return cause;
 }
 
+NameTarget TextFiles::WhereNameLeads(std::string_view name) const {
+  using Kind = NameTarget::Kind;
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  NameTarget target;
+  target.host_path = resolved.host_path;
+  switch (resolved.error) {
+    case dos::DosError::None:
+      break;
+    case dos::DosError::BadName:
+      target.kind = Kind::BadName;
+      return target;
+    case dos::DosError::InvalidDrive:
+    case dos::DosError::DriveNotReady:
+      target.kind = Kind::DriveNotSet;
+      target.drive = static_cast<char>('A' + resolved.drive);
+      if (name.size() >= 2 && name[1] == ':') target.drive = static_cast<char>(name[0] & ~0x20);
+      return target;
+    default:
+      if (target.host_path.empty()) target.host_path = WhereDosLooks(dos_, name);
+      return target;  // nothing: a directory on the way is missing
+  }
+  switch (resolved.kind) {
+    case dos::EntryKind::File:
+      target.kind = Kind::File;
+      break;
+    case dos::EntryKind::Directory:
+      target.kind = Kind::Directory;
+      break;
+    case dos::EntryKind::NulDevice:
+    case dos::EntryKind::OtherDevice:
+      target.kind = Kind::Device;
+      break;
+    case dos::EntryKind::Special:
+      target.kind = Kind::Other;
+      break;
+    case dos::EntryKind::Missing:
+    case dos::EntryKind::DanglingLink:
+      target.kind = Kind::Nothing;
+      break;
+  }
+  return target;
+}
+
 std::string TextFiles::HostPathOf(int number) const {
   if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return "";
   return files_[number]->HostPath();

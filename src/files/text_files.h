@@ -26,6 +26,14 @@ struct FileStamp;
 
 enum class FileMode { ForInput, ForOutput, ForAppend };
 
+// Where a name leads, for a check that opens nothing.
+struct NameTarget {
+  enum class Kind { File, Nothing, Directory, DriveNotSet, BadName, Device, Other };
+  Kind kind = Kind::Nothing;
+  std::string host_path;  // where it is or would be; "" when nowhere
+  char drive = 0;         // for DriveNotSet: its letter
+};
+
 class TextFiles {
  public:
   explicit TextFiles(dos::Dos& dos);
@@ -95,6 +103,9 @@ class TextFiles {
   // none had, -1 when one had but did not say which.
   int MarkInUse(std::string_view name, int& other);
   void ReleaseInUse(int mark);
+
+  // What the name leads to through the drive settings.
+  NameTarget WhereNameLeads(std::string_view name) const;
 
   // The host file open under the number; "" for a device or a number that
   // is not open.
