@@ -1,6 +1,8 @@
 // kelvor: builds the platform (terminal, DOS drives) and hands it to the shell.
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_test_hooks.h"
@@ -40,8 +42,9 @@ int main(int argc, char** argv) {
   using namespace kelvor;
   const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> status = AnswerBeforeTerminal(command)) return *status;
+  std::vector<std::string> drive_warnings;
   const dos::DriveSettings drives =
-      startup::DriveSettingsAtStart();  // warns before the screen opens
+      startup::DriveSettingsAtStart(drive_warnings);  // warns before the screen opens
   std::string problem;
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal(problem);
   if (!terminal) {
@@ -58,8 +61,10 @@ int main(int argc, char** argv) {
 
   const ProgramOutcome outcome = RunProgram(program, command.text);
   terminal->Restore();
+  if (outcome.signal == 0) startup::RepeatWarningsAtEnd(drive_warnings);
   if (!outcome.report_line.empty()) WriteStderrLine(outcome.report_line);
   if (!outcome.cause_line.empty()) WriteStderrLine(outcome.cause_line);
+  if (!outcome.note.empty()) WriteStderrLine(outcome.note);
   if (outcome.signal != 0) EndBySignal(outcome.signal);
   return outcome.exit_status;
 }

@@ -4,12 +4,49 @@
 #include <string>
 
 #include "conference/conference_files.h"
+#include "conference/directory_entry.h"
 
 namespace kelvor {
 namespace {
 
+// The one file key 3 reads by byte counts is a directory list, of records.
+bool RecordHoldsEndMark(const FileCause& cause) {
+  return cause.read_end && cause.read_end->counted && EndMarkInside(*cause.read_end);
+}
+
+std::string EndMarkInRecordHint(const FileCause& cause) {
+  const std::int64_t offset = cause.read_end->end_mark;
+  return "record " + std::to_string(offset / kDirListRecordSize + 1) +
+         " holds the byte 1Ah at offset " + std::to_string(offset) +
+         ": readers take that byte as the end of the file";
+}
+
+bool NoWholeRecords(const FileCause& cause) {
+  return cause.read_end && cause.read_end->counted &&
+         cause.read_end->size % kDirListRecordSize != 0;
+}
+
+std::string RecordSizeHint(const FileCause& cause) {
+  return std::to_string(cause.read_end->size) + " bytes: not a whole number of " +
+         std::to_string(kDirListRecordSize) + "-byte records";
+}
+
+bool ReadFromTheLocationFile(const FileCause& cause) {
+  return !cause.named_in.empty();
+}
+
+std::string LocationFileHint(const FileCause& cause) {
+  return "the path comes from " + cause.named_in +
+         ", which \"kelvor INIT\" run in that directory sets; DOS paths go through the drive "
+         "settings (KELVOR_DRIVE_<L>)";
+}
+
 // clang-format off
-constexpr std::array<FileHint, 3> kAddPathsHints = {{
+constexpr std::array<FileHint, 7> kAddPathsHints = {{
+  {error::kFileNotFound, FileOperation::OpenForReading, HintedName::Any, "", "",
+   ReadFromTheLocationFile, LocationFileHint},
+  {error::kPathNotFound, FileOperation::OpenForReading, HintedName::Any, "", "",
+   ReadFromTheLocationFile, LocationFileHint},
   {error::kFileNotFound, FileOperation::OpenForReading, HintedName::File, kCnamesLocationFile,
    "run \"kelvor INIT\" in this directory first"},
   {error::kInputPastEndOfFile, FileOperation::Read, HintedName::File, kCnamesLocationFile,
@@ -18,6 +55,10 @@ constexpr std::array<FileHint, 3> kAddPathsHints = {{
   // KELVOR.DAT holds.
   {error::kBadFileNameOrNumber, FileOperation::OpenForReading, HintedName::Empty, "",
    "KELVOR.DAT holds an empty path; run \"kelvor INIT\" and give the path of CNAMES"},
+  {error::kInputPastEndOfFile, FileOperation::Read, HintedName::Any, "", "", RecordHoldsEndMark,
+   EndMarkInRecordHint},
+  {error::kInputPastEndOfFile, FileOperation::Read, HintedName::Any, "", "", NoWholeRecords,
+   RecordSizeHint},
 }};
 // clang-format on
 

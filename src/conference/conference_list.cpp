@@ -6,12 +6,30 @@
 
 namespace kelvor {
 
+namespace {
+
+// A path that leads nowhere was read from KELVOR.DAT: the report names that
+// file, where INIT puts the path right.
+void OpenCnames(TextFiles& files, const std::string& cnames_path, const std::string& named_in,
+                std::source_location step = std::source_location::current()) {
+  try {
+    files.OpenFile(kReaderFileNumber, cnames_path, FileMode::ForInput, step);
+  } catch (const ProgramError& failure) {
+    FileCause cause = failure.Cause();
+    cause.named_in = named_in;
+    throw ProgramError(failure.Number(), failure.Where(), std::move(cause));
+  }
+}
+
+}  // namespace
+
 int BuildConferenceList(TextFiles& files) {
   files.OpenFile(kReaderFileNumber, kCnamesLocationFile, FileMode::ForInput);
   const std::string cnames_path = files.ReadLine(kReaderFileNumber);
+  const std::string location_file = files.HostPathOf(kReaderFileNumber);
   files.CloseFile(kReaderFileNumber);
 
-  files.OpenFile(kReaderFileNumber, cnames_path, FileMode::ForInput);
+  OpenCnames(files, cnames_path, location_file);
   // The new list replaces the old one whole, as the configuration is
   // replaced: a break or a failure leaves the old list, and another kelvor
   // in this directory never reads half of one.

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "console/source_location.h"
+#include "platform/dos/dos_error.h"
 
 namespace kelvor {
 
@@ -48,6 +50,15 @@ enum class FileOperation {
   Position,
 };
 
+// For a read that ran past the end of its file: what the file holds, so
+// that the report can say why the data ended early.
+struct ReadEnd {
+  bool counted = false;         // a read of a given number of bytes
+  std::uint32_t size = 0;       // the file's length in bytes
+  std::int64_t end_mark = -1;   // offset (from 0) of the first 1Ah byte; -1: none
+  bool bare_line_feed = false;  // an LF with no CR before it, ahead of the end mark
+};
+
 struct FileCause {
   FileOperation operation = FileOperation::None;
   std::string name;       // as the program gave it
@@ -56,6 +67,13 @@ struct FileCause {
   // The user the file belongs to, when a replacement could not keep its
   // owner; "" otherwise.
   std::string owner = "";
+  // The host's own reason where the error number folds it into another (a
+  // read-only file system is an access refusal); None otherwise.
+  dos::HostFault fault = dos::HostFault::None;
+  std::optional<ReadEnd> read_end = std::nullopt;
+  // The host file that gave the name (a path read from a file), "" for a
+  // name the program or the user gave.
+  std::string named_in = "";
 };
 
 class ProgramError : public std::runtime_error {

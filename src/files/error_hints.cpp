@@ -1,8 +1,11 @@
 #include "files/error_hints.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "files/host_fault_words.h"
 #include "files/name_parts.h"
 #include "platform/capitals.h"
 #include "platform/dos/host_names.h"
@@ -15,10 +18,28 @@ constexpr std::string_view kDevicesHint =
 constexpr std::string_view kPathHint =
     "check the path, and the drive settings (KELVOR_DRIVE_<L>) that DOS paths go through";
 
+bool EndMarkEndsTheData(const FileCause& cause) {
+  return cause.read_end && EndMarkInside(*cause.read_end);
+}
+
+std::string EndMarkHint(const FileCause& cause) {
+  return "the byte 1Ah at offset " + std::to_string(cause.read_end->end_mark) +
+         " ends its data: readers take that byte as the end of the file";
+}
+
+bool TextWithLineFeedEnds(const FileCause& cause) {
+  return cause.read_end && !cause.read_end->counted && cause.read_end->bare_line_feed;
+}
+
 // The first entry that fits the error, the operation and the file gives the
 // hint.
 // clang-format off
-constexpr std::array<FileHint, 11> kHints = {{
+constexpr std::array<FileHint, 13> kHints = {{
+  {error::kInputPastEndOfFile, FileOperation::Read, HintedName::Any, "", "", EndMarkEndsTheData,
+   EndMarkHint},
+  {error::kInputPastEndOfFile, FileOperation::Read, HintedName::Any, "",
+   "it has LF line ends where CR LF line ends are needed (unix2dos converts them)",
+   TextWithLineFeedEnds},
   {error::kFileNotFound, FileOperation::Delete, HintedName::Device, "", kDevicesHint},
   {error::kDeviceIoError, FileOperation::None, HintedName::Any, "", kDevicesHint},
   {error::kFileNotFound, FileOperation::OpenForReading, HintedName::Any, "", kPathHint},
@@ -101,6 +122,7 @@ bool Fits(const FileHint& hint, const ProgramError& failure) {
   const FileCause& cause = failure.Cause();
   if (hint.error != failure.Number()) return false;
   if (hint.operation != FileOperation::None && hint.operation != cause.operation) return false;
+  if (hint.fits != nullptr && !hint.fits(cause)) return false;
   switch (hint.name) {
     case HintedName::Any:
       return true;
@@ -124,6 +146,10 @@ const FileHint* FirstFitting(std::span<const FileHint> hints, const ProgramError
 
 }  // namespace
 
+bool EndMarkInside(const ReadEnd& facts) {
+  return facts.end_mark >= 0 && facts.end_mark + 1 < static_cast<std::int64_t>(facts.size);
+}
+
 std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint> own_hints) {
   const FileCause& cause = failure.Cause();
   if (cause.operation == FileOperation::None) return "";
@@ -137,10 +163,17 @@ std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint
     line += "(no name)";
   }
   line += ": ";
-  line += Reason(failure.Number());
+  const std::optional<FaultWords> fault = WordsForFault(failure.Number(), cause);
+  line += fault ? fault->reason : Reason(failure.Number());
   line += " (";
   line += OperationName(cause.operation);
   line += ")";
+  if (fault) {
+    // The host's reason is the one to act on, before any file's own hint.
+    line += "; ";
+    line += fault->hint;
+    return line;
+  }
   if (!cause.owner.empty()) {
     line += "; belongs to " + cause.owner + "; kelvor could not keep its owner; run kelvor as ";
     line += cause.owner == "root" ? cause.owner : cause.owner + " or as root";
@@ -150,7 +183,7 @@ std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint
   if (hint == nullptr) hint = FirstFitting(kHints, failure);
   if (hint != nullptr) {
     line += "; ";
-    line += hint->text;
+    line += hint->text_for != nullptr ? hint->text_for(cause) : std::string(hint->text);
   }
   return line;
 }

@@ -26,7 +26,15 @@ struct FileHint {
   HintedName name;
   std::string_view file;  // for HintedName::File
   std::string_view text;
+  // For a hint that depends on more than the name: whether it fits the
+  // cause, and its text made from the cause (in place of `text`).
+  bool (*fits)(const FileCause&) = nullptr;
+  std::string (*text_for)(const FileCause&) = nullptr;
 };
+
+// For hints of reads past the end: the 1Ah byte that ended the data lies
+// inside the file (not at its last byte, where it only marks the end).
+bool EndMarkInside(const ReadEnd& facts);
 
 // "kelvor: /srv/bbs/lists/KELVOR.DAT: not found (open for reading); run
 // "kelvor INIT" in this directory first". Empty for an error that no file

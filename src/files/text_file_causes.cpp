@@ -2,6 +2,7 @@
 // host it is or would be.
 #include <string>
 
+#include "files/read_end_facts.h"
 #include "files/text_files_steps.h"
 
 namespace kelvor {
@@ -44,19 +45,87 @@ std::string WhereDosLooks(const dos::Dos& dos, std::string_view name) {
 
 }  // namespace
 
-FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name) const {
-  if (name.empty()) return FileCause{operation, "", "", false};
-  const dos::ResolvedName resolved = dos_.Resolve(name);
-  const bool device = dos::IsDevice(resolved.kind);
-  std::string host_path = resolved.host_path;
-  if (host_path.empty() && !device && resolved.error == dos::DosError::PathNotFound)
-    host_path = WhereDosLooks(dos_, name);
-  return FileCause{operation, std::string(name), std::move(host_path), device};
+std::uint64_t TextFiles::FaultMark() const {
+  return dos_.HostFaultMark();
 }
 
-FileCause TextFiles::NumberedCause(FileOperation operation, int number) const {
+FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name,
+                                std::uint64_t mark) const {
+  // Taken first: the look-up below may meet the same fault again.
+  const dos::HostFault fault = dos_.HostFaultSince(mark);
+  FileCause cause{operation, std::string(name), "", false};
+  cause.fault = fault;
+  if (name.empty()) return cause;
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  cause.device = dos::IsDevice(resolved.kind);
+  cause.host_path = resolved.host_path;
+  if (cause.host_path.empty() && !cause.device && resolved.error == dos::DosError::PathNotFound)
+    cause.host_path = WhereDosLooks(dos_, name);
+  return cause;
+}
+
+FileCause TextFiles::NumberedCause(FileOperation operation, int number, std::uint64_t mark) const {
   if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return FileCause{};
-  return FileCause{operation, files_[number]->FullName(), files_[number]->HostPath()};
+  FileCause cause{operation, files_[number]->FullName(), files_[number]->HostPath()};
+  cause.fault = dos_.HostFaultSince(mark);
+  return cause;
+}
+
+NameTarget TextFiles::WhereNameLeads(std::string_view name) const {
+  using Kind = NameTarget::Kind;
+  const dos::ResolvedName resolved = dos_.Resolve(name);
+  NameTarget target;
+  target.host_path = resolved.host_path;
+  switch (resolved.error) {
+    case dos::DosError::None:
+      break;
+    case dos::DosError::BadName:
+      target.kind = Kind::BadName;
+      return target;
+    case dos::DosError::InvalidDrive:
+    case dos::DosError::DriveNotReady:
+      target.kind = Kind::DriveNotSet;
+      target.drive = static_cast<char>('A' + resolved.drive);
+      if (name.size() >= 2 && name[1] == ':') target.drive = static_cast<char>(name[0] & ~0x20);
+      return target;
+    default:
+      if (target.host_path.empty()) target.host_path = WhereDosLooks(dos_, name);
+      return target;  // nothing: a directory on the way is missing
+  }
+  switch (resolved.kind) {
+    case dos::EntryKind::File:
+      target.kind = Kind::File;
+      break;
+    case dos::EntryKind::Directory:
+      target.kind = Kind::Directory;
+      break;
+    case dos::EntryKind::NulDevice:
+    case dos::EntryKind::OtherDevice:
+      target.kind = Kind::Device;
+      break;
+    case dos::EntryKind::Special:
+      target.kind = Kind::Other;
+      break;
+    case dos::EntryKind::Missing:
+    case dos::EntryKind::DanglingLink:
+      target.kind = Kind::Nothing;
+      break;
+  }
+  return target;
+}
+
+std::string TextFiles::HostPathOf(int number) const {
+  if (number < kFirstFileNumber || number > kLastFileNumber || !files_[number]) return "";
+  return files_[number]->HostPath();
+}
+
+FileCause TextFiles::ReadCause(int number, bool counted, std::uint64_t mark) const {
+  FileCause cause = NumberedCause(FileOperation::Read, number, mark);
+  if (cause.operation == FileOperation::None) return cause;
+  const OpenFileRecord& record = *files_[number];
+  if (record.Mode() == FileMode::ForInput && !record.IsDevice())
+    cause.read_end = ExamineReadEnd(dos_, record.HostPath(), counted);
+  return cause;
 }
 
 }  // namespace kelvor

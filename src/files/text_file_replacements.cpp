@@ -74,10 +74,12 @@ void TextFiles::CommitReplacement(int number, std::source_location step) {
       return;
     }
     const dos::Handle handle = record.Handle();
-    FileCause cause = NumberedCause(Op::Write, number);
+    const std::uint64_t mark = FaultMark();
+    FileCause cause = NumberedCause(Op::Write, number, mark);
     FlushOrClose(number);
     files_[number].reset();
     if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None) {
+      cause.fault = dos_.HostFaultSince(mark);
       if (error == dos::DosError::OwnerNotKept)
         cause.owner = sharing_->OwnerNameOf(cause.host_path);
       throw ProgramError(dos::ErrorNumberOf(error), std::source_location::current(),

@@ -39,12 +39,14 @@ FileOperation OpeningFor(FileMode mode) {
 // closed before the error goes on.
 template <typename Record, typename Step>
 void ClosingOnDiskFull(dos::Dos& dos, std::unique_ptr<Record>& file, Step step) {
+  const std::uint64_t mark = dos.HostFaultMark();
   try {
     step(*file);
   } catch (const ProgramError& failure) {
     if (failure.Number() == error::kDiskFull) {
       // The cause is told while the file is still known.
       FileCause cause{FileOperation::Write, file->FullName(), file->HostPath()};
+      cause.fault = dos.HostFaultSince(mark);
       dos.Close(file->Handle());
       file.reset();
       throw ProgramError(failure.Number(), failure.Where(), std::move(cause));
@@ -158,10 +160,11 @@ std::string TextFiles::ReadRest(int number, std::source_location step) {
 // scratch file goes with it) before the error is raised.
 void TextFiles::FlushOrClose(int number) {
   OpenFileRecord& record = *files_[number];
+  const std::uint64_t mark = FaultMark();
   try {
     record.Flush();
   } catch (const ProgramError& failure) {
-    FileCause cause = NumberedCause(Op::Write, number);
+    FileCause cause = NumberedCause(Op::Write, number, mark);
     dos_.Close(record.Handle());
     files_[number].reset();
     throw ProgramError(failure.Number(), failure.Where(), std::move(cause));
@@ -175,8 +178,15 @@ void TextFiles::CloseFile(int number, std::source_location step) {
     // An uncommitted replacement is dropped, not written.
     if (record.Mode() != FileMode::ForInput && !record.IsReplacement()) FlushOrClose(number);
     const dos::Handle handle = files_[number]->Handle();
+    // Told while the file is still known: the number is free after this.
+    const std::uint64_t mark = FaultMark();
+    FileCause cause = NumberedCause(Op::Close, number, mark);
     files_[number].reset();
-    if (const dos::DosError error = dos_.Close(handle); error != dos::DosError::None) Raise(error);
+    if (const dos::DosError error = dos_.Close(handle); error != dos::DosError::None) {
+      cause.fault = dos_.HostFaultSince(mark);
+      throw ProgramError(dos::ErrorNumberOf(error), std::source_location::current(),
+                         std::move(cause));
+    }
   });
 }
 
@@ -216,19 +226,19 @@ void TextFiles::WriteInteger(int number, int value, LineEnd line_end, std::sourc
 }
 
 std::string TextFiles::ReadLine(int number, std::source_location step) {
-  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+  return AtStep(step, DescribingRead(number, false), [&]() -> std::string {
     return text_reading::ReadLineFrom(ReadableRecord(number));
   });
 }
 
 std::string TextFiles::ReadField(int number, std::source_location step) {
-  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+  return AtStep(step, DescribingRead(number, false), [&]() -> std::string {
     return text_reading::ReadFieldFrom(ReadableRecord(number));
   });
 }
 
 short TextFiles::ReadIntegerField(int number, std::source_location step) {
-  return AtStep(step, Describing(Op::Read, number), [&]() -> short {
+  return AtStep(step, DescribingRead(number, false), [&]() -> short {
     const std::string field = text_reading::ReadIntegerFieldTextFrom(ReadableRecord(number));
     return text_reading::IntegerFieldNumber(field);
   });
@@ -244,7 +254,7 @@ short TextFiles::IntegerFieldValue(std::string_view text, std::source_location s
 }
 
 std::string TextFiles::ReadChars(int number, int count, std::source_location step) {
-  return AtStep(step, Describing(Op::Read, number), [&]() -> std::string {
+  return AtStep(step, DescribingRead(number, true), [&]() -> std::string {
     OpenFileRecord& record = ReadableRecord(number);
     if (count < 0) RaiseError(error::kIllegalFunctionCall);
     std::string out;

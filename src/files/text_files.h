@@ -28,6 +28,14 @@ struct FileStamp;
 
 enum class FileMode { ForInput, ForOutput, ForAppend };
 
+// Where a name leads, for a check that opens nothing.
+struct NameTarget {
+  enum class Kind { File, Nothing, Directory, DriveNotSet, BadName, Device, Other };
+  Kind kind = Kind::Nothing;
+  std::string host_path;  // where it is or would be; "" when nowhere
+  char drive = 0;         // for DriveNotSet: its letter
+};
+
 class TextFiles {
  public:
   explicit TextFiles(dos::Dos& dos);
@@ -101,6 +109,13 @@ class TextFiles {
   // replacement keeps), for tests.
   FileSharing& Sharing() { return *sharing_; }
 
+  // What the name leads to through the drive settings.
+  NameTarget WhereNameLeads(std::string_view name) const;
+
+  // The host file open under the number; "" for a device or a number that
+  // is not open.
+  std::string HostPathOf(int number) const;
+
   // Whether the name is one of the DOS devices (NUL, CON, AUX, PRN, LPT1-3,
   // COM1-4, with any extension).
   bool NamesDevice(std::string_view name) const;
@@ -123,13 +138,25 @@ class TextFiles {
   dos::ResolvedName CheckOpen(int number, std::string_view name, FileMode mode) const;
   // What a failing operation did to which file, for the error's cause;
   // Describing gives it to be made only when the operation fails.
-  FileCause NamedCause(FileOperation operation, std::string_view name) const;
-  FileCause NumberedCause(FileOperation operation, int number) const;
+  // The host's reason for the failure is the fault noted since `mark`,
+  // taken when the operation began.
+  FileCause NamedCause(FileOperation operation, std::string_view name, std::uint64_t mark) const;
+  FileCause NumberedCause(FileOperation operation, int number, std::uint64_t mark) const;
+  std::uint64_t FaultMark() const;
   auto Describing(FileOperation operation, std::string_view name) const {
-    return [this, operation, name] { return NamedCause(operation, name); };
+    return
+        [this, operation, name, mark = FaultMark()] { return NamedCause(operation, name, mark); };
   }
   auto Describing(FileOperation operation, int number) const {
-    return [this, operation, number] { return NumberedCause(operation, number); };
+    return [this, operation, number, mark = FaultMark()] {
+      return NumberedCause(operation, number, mark);
+    };
+  }
+  // A read also tells what its file holds, for a read past the end;
+  // `counted` for a read of a given number of bytes.
+  FileCause ReadCause(int number, bool counted, std::uint64_t mark) const;
+  auto DescribingRead(int number, bool counted) const {
+    return [this, number, counted, mark = FaultMark()] { return ReadCause(number, counted, mark); };
   }
   void FlushOrClose(int number);
   bool IsOpen(const std::string& full_name, const std::string& host_path) const;

@@ -60,9 +60,10 @@ std::string ErrorReportLine(int number, const ErrorAddress& address) {
 
 ProgramOutcome RunProgram(Program& program, std::string_view command_line) {
   Console& console = program.console;
+  std::string note;
   try {
     if (command_line == "INIT") {
-      SetupCnamesLocation(program);
+      note = SetupCnamesLocation(program);
       console.EndProgram();
     }
     program.ConfigFileName = command_line.empty() ? "CATLOG.CFG" : std::string(command_line);
@@ -70,7 +71,9 @@ ProgramOutcome RunProgram(Program& program, std::string_view command_line) {
   } catch (const ProgramEnded&) {
     CloseFilesQuietly(program.files);
     console.RestoreStartupScreen();
-    return {};
+    ProgramOutcome outcome;
+    outcome.note = note;
+    return outcome;
   } catch (const ProgramError& failure) {
     const std::string line = ErrorReportLine(failure.Number(), AddressOf(failure.Where()));
     console.PrintText("", LineEnd::Yes);

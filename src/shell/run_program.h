@@ -19,6 +19,9 @@ struct ProgramOutcome {
   std::string cause_line;
   // A signal that ended the program, or 0.
   int signal = 0;
+  // After a normal end: a line for stderr about what the run stored (the
+  // INIT answer that leads to no file); "" for none.
+  std::string note = "";
 };
 
 // Runs the program on `command_line` to its end. Files are closed and the

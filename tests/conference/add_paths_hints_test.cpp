@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "conference/conference_list.h"
 #include "support/case_names.h"
 #include "support/test_machine.h"
 
@@ -60,6 +61,72 @@ TEST_P(AddPathsHint, PointsToInit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddPathsHint, ::testing::ValuesIn(kHintCases), LabelledCaseName());
+
+struct ListEndCase {
+  const char* label;
+  std::string list;    // DIR.LST
+  std::string ending;  // of the stderr line, after "(read)"
+};
+
+// Directory lists whose records do not fit, read record by record as the
+// directory step reads them.
+const ListEndCase kListEndCases[] = {
+    {"100 bytes", std::string(100, 'r'), "; 100 bytes: not a whole number of 96-byte records"},
+    {"1Ah inside record 2", std::string(130, 'r') + "\x1a" + std::string(61, 'r'),
+     "; record 2 holds the byte 1Ah at offset 130: readers take that byte as the end of the file"},
+    {"whole records read too far", std::string(192, 'r'), ""},
+};
+
+class DirectoryListEnd : public ::testing::TestWithParam<ListEndCase> {};
+
+TEST_P(DirectoryListEnd, TellsTheRecords) {
+  const ListEndCase& c = GetParam();
+  TestMachine machine;
+  machine.WriteFile("DIR.LST", c.list);
+  machine.files.OpenFile(3, "DIR.LST", FileMode::ForInput);
+  try {
+    for (int record = 0; record < 3; ++record) machine.files.ReadChars(3, 96);
+    FAIL() << "no error";
+  } catch (const ProgramError& failure) {
+    EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()),
+              "kelvor: " + machine.HostPath("DIR.LST").string() +
+                  ": ends before what is read from it (read)" + c.ending);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectoryListEnd, ::testing::ValuesIn(kListEndCases),
+                         LabelledCaseName());
+
+// A CNAMES path that leads nowhere was read from KELVOR.DAT: the line names
+// that file, which INIT writes.
+TEST(AddPathsHint, NamesTheFileACnamesPathCameFrom) {
+  struct {
+    const char* path;
+    std::string reason;
+    std::string host;
+  } const cases[] = {
+      {"C:\\PCB\\MIAN\\CNAMES", "a directory on the way does not exist", "PCB/MIAN/CNAMES"},
+      {"C:\\PCB\\CNAMES", "not found", "PCB/CNAMES"},
+  };
+  for (const auto& c : cases) {
+    TestMachine machine;
+    machine.MakeDirectory("PCB");
+    machine.MakeDirectory("LISTS");
+    machine.WriteFile("LISTS/KELVOR.DAT", std::string(c.path) + "\r\n");
+    machine.files.ChangeDirectory("LISTS");
+    try {
+      BuildConferenceList(machine.files);
+      FAIL() << "no error for " << c.path;
+    } catch (const ProgramError& failure) {
+      EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()),
+                "kelvor: " + machine.HostPath(c.host).string() + ": " + c.reason +
+                    " (open for reading); the path comes from " +
+                    machine.HostPath("LISTS/KELVOR.DAT").string() +
+                    ", which \"kelvor INIT\" run in that directory sets; DOS paths go through "
+                    "the drive settings (KELVOR_DRIVE_<L>)");
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kelvor

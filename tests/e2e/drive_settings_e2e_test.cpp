@@ -42,5 +42,46 @@ TEST_F(DriveWarnings, GoToAStderrPipeWithoutAPause) {
   EXPECT_EQ(session.StderrText(), kMissingDrive + "\n" + kHiddenDrive + "\n");
 }
 
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// The program's last screen covers what stood on the terminal before it:
+// on a terminal the warnings come again after the end, under that screen.
+TEST_F(DriveWarnings, ComeAgainAfterTheEndOnATerminal) {
+  PtySession& session = Start(BadDrives());
+  ASSERT_TRUE(session.WaitForText(kHiddenDrive)) << session.ScreenDump();
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitFor([&] { return session.RowText(15).find("Enter Selection: ") == 22; }))
+      << session.ScreenDump();
+  session.Type("4");
+  ASSERT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  const std::string received = session.Received();
+  EXPECT_EQ(CountOf(received, kMissingDrive), 2u);
+  EXPECT_EQ(CountOf(received, kHiddenDrive), 2u);
+  EXPECT_GT(received.rfind(kMissingDrive), received.rfind("Exit to Dos"));
+  EXPECT_TRUE(session.WaitForText(kMissingDrive)) << session.ScreenDump();
+  EXPECT_TRUE(session.WaitForText(kHiddenDrive)) << session.ScreenDump();
+}
+
+TEST_F(DriveWarnings, StandOnceInAStderrFile) {
+  RunOptions options = BadDrives();
+  options.stderr_to_pipe = true;
+  PtySession& session = Start(options);
+  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitFor([&] { return session.RowText(15).find("Enter Selection: ") == 22; }))
+      << session.ScreenDump();
+  session.Type("4");
+  ASSERT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  EXPECT_EQ(session.StderrText(), kMissingDrive + "\n" + kHiddenDrive + "\n");
+  EXPECT_EQ(session.Received().find(kMissingDrive), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kelvor::e2e

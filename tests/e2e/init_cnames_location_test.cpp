@@ -79,6 +79,38 @@ TEST(InitCnamesLocation, BreakKeepsTheOldFile) {
   EXPECT_EQ(directory.Names(""), (std::vector<std::string>{"BBS", "KELVOR.DAT"}));
 }
 
+// After the end, an answer that leads to no file is named on stderr; the
+// answer is stored all the same and the status stays 0. A good one says
+// nothing.
+TEST(InitCnamesLocation, AnAnswerThatLeadsNowhereIsToldAfterTheEnd) {
+  struct Case {
+    std::string typed;
+    std::string line;  // <DRIVE> for drive C:'s directory
+  };
+  const Case cases[] = {
+      {"C:\\PCB\\MIAN\\CNAMES",
+       "kelvor: C:\\PCB\\MIAN\\CNAMES names nothing (host <DRIVE>/PCB/MIAN/CNAMES); stored as "
+       "typed; run kelvor INIT again to change it"},
+      {"C:\\PCB\\MAIN\\CNAMES", ""},
+  };
+  for (const Case& c : cases) {
+    Directory directory;
+    directory.MakeDirectory("PCB/MAIN");
+    std::ofstream(directory.Path("PCB/MAIN/CNAMES"), std::ios::binary) << "Main\r\n";
+    RunOptions options = InitIn(directory, "BBS/SETUP");
+    options.stderr_to_pipe = true;
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForTextAt(4, 1, kPrompt)) << session.ScreenDump();
+    session.Type(c.typed + "\r");
+    EXPECT_EQ(session.WaitForExit(), 0) << c.typed;
+    EXPECT_EQ(directory.Read("BBS/SETUP/KELVOR.DAT"), c.typed + "\r\n");
+    std::string expected = c.line.empty() ? "" : c.line + "\n";
+    if (const std::size_t at = expected.find("<DRIVE>"); at != std::string::npos)
+      expected.replace(at, 7, directory.Path().string());
+    EXPECT_EQ(session.StderrText(), expected) << c.typed;
+  }
+}
+
 // /sys takes no new file even from root, where permission bits stop nothing.
 bool SysTakesNoNewFile() {
   const std::string probe = "/sys/kelvor-probe-" + std::to_string(::getpid());

@@ -26,7 +26,13 @@ struct StderrCase {
   std::string name;
   std::string locale;
   // What makes the program fail, and how far it is driven there.
-  enum class Failure { KelvorDatIsADirectory, HostileListPath, HostileDriveSetting } failure;
+  enum class Failure {
+    KelvorDatIsADirectory,
+    HostileListPath,
+    HostileDriveSetting,
+    InitAnswerLeadsNowhere,
+    CnamesPathLeadsNowhere,
+  } failure;
   // The last line written to stderr, with <DRIVE> for drive C:'s directory.
   std::string line;
 };
@@ -56,6 +62,18 @@ TEST_P(StderrLine, ShowsNoByteThatDrivesTheTerminal) {
     case StderrCase::Failure::HostileDriveSetting:
       options.env["KELVOR_DRIVE_D"] = "/no" + kHostileHostName;
       break;
+    case StderrCase::Failure::InitAnswerLeadsNowhere:
+      working = kHostileHostName;
+      drive.MakeDirectory(working);
+      options = drive.Options({"INIT"}, working);
+      break;
+    case StderrCase::Failure::CnamesPathLeadsNowhere:
+      working = kHostileHostName;
+      drive.Write(working + "/KELVOR.DAT", "C:\\NOWHERE\\CNAMES\r\n");
+      drive.Write(working + "/CATLOG.CFG", CrLf(std::vector<std::string>(20, "setting")) +
+                                               "1\r\n Torvi Software Design\r\nVORNTAB\r\n");
+      options = drive.Options({}, working);
+      break;
   }
   options.env["LC_ALL"] = c.locale;
   options.env["LANG"] = c.locale;
@@ -77,9 +95,19 @@ TEST_P(StderrLine, ShowsNoByteThatDrivesTheTerminal) {
       ASSERT_TRUE(PassTheTitleTo(session, "4")) << session.ScreenDump();
       EXPECT_EQ(session.WaitForExit(), 0);
       break;
+    case StderrCase::Failure::InitAnswerLeadsNowhere:
+      ASSERT_TRUE(session.WaitForText("Path to CNAMES.___ File? ")) << session.ScreenDump();
+      session.Type("NOWHERE\r");
+      EXPECT_EQ(session.WaitForExit(), 0);
+      break;
+    case StderrCase::Failure::CnamesPathLeadsNowhere:
+      ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
+      EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+      break;
   }
   std::string expected = c.line;
-  if (const std::size_t at = expected.find("<DRIVE>"); at != std::string::npos)
+  for (std::size_t at = expected.find("<DRIVE>"); at != std::string::npos;
+       at = expected.find("<DRIVE>"))
     expected.replace(at, 7, drive.Path().string());
   std::string text = session.StderrText();
   ASSERT_FALSE(text.empty());
@@ -107,6 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "kelvor: C:\\PCB\\\u00e9\\x1b]0;OWNED\\x07\u00a2: " + kBadNameHint},
         StderrCase{"list path in ASCII", "C", StderrCase::Failure::HostileListPath,
                    "kelvor: C:\\PCB\\\\xc3\\xa9\\x1b]0;OWNED\\x07\\xc2\\xa2: " + kBadNameHint},
+        StderrCase{"INIT answer in a host directory", "C.UTF-8",
+                   StderrCase::Failure::InitAnswerLeadsNowhere,
+                   "kelvor: NOWHERE names nothing (host <DRIVE>/w\\x1b]0;OWNED\\x07\\xc2\\x9b\\xff/"
+                   "NOWHERE); stored as typed; run kelvor INIT again to change it"},
+        StderrCase{"KELVOR.DAT in a host directory", "C.UTF-8",
+                   StderrCase::Failure::CnamesPathLeadsNowhere,
+                   "kelvor: <DRIVE>/NOWHERE/CNAMES: a directory on the way does not exist (open "
+                   "for reading); the path comes from <DRIVE>/w\\x1b]0;OWNED\\x07\\xc2\\x9b\\xff/"
+                   "KELVOR.DAT, which \"kelvor INIT\" run in that directory sets; DOS paths go "
+                   "through the drive settings (KELVOR_DRIVE_<L>)"},
         StderrCase{"drive setting in UTF-8", "C.UTF-8", StderrCase::Failure::HostileDriveSetting,
                    "kelvor: drive D: /now\\x1b]0;OWNED\\x07\\xc2\\x9b\\xff: no such directory; "
                    "not mounted"}),

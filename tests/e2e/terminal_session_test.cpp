@@ -139,6 +139,10 @@ class ScreenAfterTheEndTest : public ShellTest, public ::testing::WithParamInter
 TEST_P(ScreenAfterTheEndTest, StaysOnTheNormalScreenWithThePromptBelowIt) {
   const EndCase& end = GetParam();
   std::ofstream(directory_ / "CATLOG.CFG") << "";
+  // The CNAMES that INIT is told of is there: an answer that led nowhere
+  // would be named on stderr.
+  std::filesystem::create_directories(directory_ / "PCB");
+  std::ofstream(directory_ / "PCB" / "CNAMES") << "";
   RunOptions options = Options();
   options.args = end.args;
   options.stderr_to_pipe = true;  // the normal screen holds only what the program left

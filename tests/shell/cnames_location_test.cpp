@@ -175,5 +175,40 @@ TEST(CnamesLocation, BreakKeepsTheOldFile) {
   EXPECT_EQ(NamesIn(machine.root), std::vector<std::string>{"KELVOR.DAT"});
 }
 
+// The answer is stored as typed whatever it names; one that leads to no file
+// through the drive settings gets a line for stderr after the end.
+TEST(CnamesLocation, TellsAnAnswerThatLeadsToNoFile) {
+  struct Case {
+    std::string typed;
+    std::string note;  // <C> for drive C:'s host directory
+  };
+  const std::string again = "; stored as typed; run kelvor INIT again to change it";
+  const Case cases[] = {
+      {"C:\\PCB\\CNAMES", ""},
+      {"c:\\pcb\\cnames", ""},
+      {"C:\\PCB\\MIAN\\CNAMES",
+       "kelvor: C:\\PCB\\MIAN\\CNAMES names nothing (host <C>/PCB/MIAN/CNAMES)" + again},
+      {"C:\\PCB\\NONE", "kelvor: C:\\PCB\\NONE names nothing (host <C>/PCB/NONE)" + again},
+      {"C:\\PCB", "kelvor: C:\\PCB names a directory (host <C>/PCB)" + again},
+      {"D:\\PCB\\CNAMES", "kelvor: D:\\PCB\\CNAMES names nothing: drive D: is not set" + again},
+      {"", "kelvor: an empty path names nothing" + again},
+      {"C:\\A|B", "kelvor: C:\\A|B is not a valid file name" + again},
+      {"NUL", "kelvor: NUL names a DOS device, not a file" + again},
+  };
+  for (const Case& c : cases) {
+    TestMachine machine;
+    machine.MakeDirectory("PCB");
+    machine.WriteFile("PCB/CNAMES", "");
+    machine.terminal.Type(c.typed + "\r");
+    const ProgramOutcome outcome = RunProgram(machine.program(), "INIT");
+    EXPECT_EQ(outcome.exit_status, 0) << c.typed;
+    EXPECT_EQ(machine.ReadFile("KELVOR.DAT"), c.typed + "\r\n");
+    std::string expected = c.note;
+    if (const std::size_t at = expected.find("<C>"); at != std::string::npos)
+      expected.replace(at, 3, machine.root.string());
+    EXPECT_EQ(outcome.note, expected) << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace kelvor

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos/dos_error.h"
+#include "platform/dos/fault_noting_host.h"
 #include "platform/dos/host_file_system.h"
 #include "platform/dos/host_paths.h"
 #include "platform/dos/replacement_policy.h"
@@ -274,6 +275,14 @@ class Dos {
   // told): whom a refused replacement names.
   std::string OwnerNameOf(const std::string& host_path);
 
+  // The host's reason for a failure that the DOS codes fold into another: a
+  // mark taken before a service, then the latest fault noted since it (None
+  // when the host gave none).
+  std::uint64_t HostFaultMark() const { return noting_host_.FaultCount(); }
+  HostFault HostFaultSince(std::uint64_t mark) const {
+    return noting_host_.FaultCount() > mark ? noting_host_.LastFault() : HostFault::None;
+  }
+
  private:
   struct Drive {
     bool valid = false;
@@ -321,6 +330,7 @@ class Dos {
   // that are gone.
   void RemoveLeftovers(const std::string& directory);
 
+  FaultNotingHost noting_host_;  // every host call goes through it
   HostFileSystem& host_;
   mutable ListingCache listings_;
   std::array<Drive, kDriveCount> drives_{};

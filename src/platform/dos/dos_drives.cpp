@@ -42,7 +42,7 @@ std::string HostWorkingDirectory() {
 }
 
 Dos::Dos(HostFileSystem& host, DriveSettings drives, std::string host_working_directory)
-    : host_(host) {
+    : noting_host_(host), host_(noting_host_) {
   std::string working = CanonicalRoot(host_, host_working_directory, "/");
   // The settings name drives by capital letter; C: is the host's root unless
   // they give it a directory (emplace keeps one that is given).

@@ -69,4 +69,23 @@ DosError FromErrno(int error_number) {
   }
 }
 
+HostFault HostFaultOf(int error_number) {
+  switch (error_number) {
+    case EROFS:
+      return HostFault::ReadOnlyFileSystem;
+    case ENOSPC:
+      return HostFault::NoSpace;
+    case EDQUOT:
+      return HostFault::QuotaExceeded;
+    case EIO:
+      return HostFault::InputOutput;
+    case ENAMETOOLONG:
+      return HostFault::NameTooLong;
+    case ELOOP:
+      return HostFault::LinkLoop;
+    default:
+      return HostFault::None;
+  }
+}
+
 }  // namespace kelvor::dos

@@ -42,4 +42,20 @@ int ErrorNumberOf(DosError error);
 // The DOS error for a host errno value (positive, as errno holds it).
 DosError FromErrno(int error_number);
 
+// Host failures that the DOS codes fold into others (a read-only file system
+// is "access denied" to DOS, a full quota a full disk): the host's own
+// reason, kept beside the code so that the report can name it.
+enum class HostFault : std::uint8_t {
+  None,
+  ReadOnlyFileSystem,  // EROFS
+  NoSpace,             // ENOSPC
+  QuotaExceeded,       // EDQUOT
+  InputOutput,         // EIO
+  NameTooLong,         // ENAMETOOLONG
+  LinkLoop,            // ELOOP
+};
+
+// The fault of a host errno value (positive); None for every other value.
+HostFault HostFaultOf(int error_number);
+
 }  // namespace kelvor::dos

@@ -208,12 +208,12 @@ std::optional<std::string> HiddenDrivesWarning(const dos::Dos& dos) {
          ", so the file chooser never offers" + hidden;
 }
 
-DriveSettings DriveSettingsAtStart() {
+DriveSettings DriveSettingsAtStart(std::vector<std::string>& warnings) {
   HostFileSystem& host = dos::RealHostFileSystem();
   DriveSources sources;
   sources.environment = MountsInEnvironment();
   sources.home = Variable("HOME");
-  std::vector<std::string> warnings;
+  warnings.clear();
   sources.file_name = SettingsFileName(sources.home);
   sources.file_text = ReadSettingsFile(sources.file_name, warnings);
 
@@ -225,6 +225,11 @@ DriveSettings DriveSettingsAtStart() {
   for (const std::string& warning : warnings) WriteStderrLine(warning);
   if (!warnings.empty()) PauseAfterWarnings();
   return checked.settings;
+}
+
+void RepeatWarningsAtEnd(const std::vector<std::string>& warnings) {
+  if (warnings.empty() || ::isatty(STDERR_FILENO) == 0) return;
+  for (const std::string& warning : warnings) WriteStderrLine(warning);
 }
 
 }  // namespace kelvor::startup

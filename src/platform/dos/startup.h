@@ -60,7 +60,12 @@ std::optional<std::string> HiddenDrivesWarning(const dos::Dos& dos);
 
 // The drive settings of this process, checked; every warning is written to
 // stderr (and, on a terminal, left readable for a moment) before the screen
-// opens.
-dos::DriveSettings DriveSettingsAtStart();
+// opens, and handed back in `warnings` for the end.
+dos::DriveSettings DriveSettingsAtStart(std::vector<std::string>& warnings);
+
+// After the end, with the terminal given back: the warnings again when stderr
+// is a terminal, where the program's screen covered them. Where stderr goes
+// to a file they stand there once already.
+void RepeatWarningsAtEnd(const std::vector<std::string>& warnings);
 
 }  // namespace kelvor::startup

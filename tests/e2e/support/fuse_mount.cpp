@@ -51,9 +51,13 @@ std::unique_ptr<FuseMount> FuseMount::Make(Kind kind, std::string& problem) {
   std::unique_ptr<FuseMount> mount(new FuseMount(work));
   std::filesystem::create_directories(mount->point_);
   bool made = false;
-  if (kind == Kind::Passthrough) {
-    std::filesystem::create_directories(work / "backing");
-    made = Run({"bindfs", (work / "backing").string(), mount->point_.string()});
+  if (kind == Kind::Passthrough || kind == Kind::ReadOnlyPassthrough) {
+    std::filesystem::create_directories(mount->Backing());
+    std::vector<std::string> command = {"bindfs"};
+    if (kind == Kind::ReadOnlyPassthrough) command.push_back("-r");
+    command.push_back(mount->Backing().string());
+    command.push_back(mount->point_.string());
+    made = Run(command);
     if (!made) problem = "bindfs failed (Debian package bindfs)";
   } else {
     const std::string image = (work / "fat.img").string();

@@ -1,6 +1,7 @@
 // A FUSE file system mounted for a test, unmounted when it goes: a
-// passthrough mount without unnamed files (bindfs), or a FAT image (mkfs.fat,
-// fusefat), which keeps no owners or modes and matches names case-blind.
+// passthrough mount without unnamed files (bindfs), the same read-only, or a
+// FAT image (mkfs.fat, fusefat), which keeps no owners or modes and matches
+// names case-blind.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace kelvor::e2e {
 
 class FuseMount {
  public:
-  enum class Kind { Passthrough, FatImage };
+  enum class Kind { Passthrough, ReadOnlyPassthrough, FatImage };
 
   // The mounted file system, or null with `problem` saying why not.
   static std::unique_ptr<FuseMount> Make(Kind kind, std::string& problem);
@@ -21,6 +22,9 @@ class FuseMount {
 
   // Where the file system is mounted: the directory the program works in.
   const std::filesystem::path& Point() const { return point_; }
+  // What a passthrough mount shows: files put here appear below Point(),
+  // also on a read-only mount.
+  std::filesystem::path Backing() const { return work_ / "backing"; }
 
  private:
   explicit FuseMount(std::filesystem::path work) : work_(std::move(work)), point_(work_ / "mnt") {}
