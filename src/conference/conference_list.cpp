@@ -14,8 +14,9 @@ int BuildConferenceList(TextFiles& files) {
   files.OpenFile(kReaderFileNumber, cnames_path, FileMode::ForInput);
   // The new list replaces the old one whole, as the configuration is
   // replaced: a break or a failure leaves the old list, and another kelvor
-  // in this directory never reads half of one.
-  files.OpenReplacement(kListFileNumber, kConferenceListFile);
+  // in this directory never reads half of one. A link of its name is
+  // replaced, not followed: the list is made anew anyway.
+  files.OpenFreshReplacement(kListFileNumber, kConferenceListFile);
 
   const int count = ExtractConferences(files, kReaderFileNumber, kListFileNumber);
 

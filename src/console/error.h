@@ -56,6 +56,10 @@ struct FileCause {
   // The user the file belongs to, when a replacement could not keep its
   // owner; "" otherwise.
   std::string owner = "";
+  // What the failure itself tells beyond its error (a link not followed,
+  // who holds a lock, what a replacement could not keep), in place of the
+  // usual hint; "" otherwise.
+  std::string detail = "";
 };
 
 class ProgramError : public std::runtime_error {

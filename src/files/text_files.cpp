@@ -122,7 +122,7 @@ void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
     dos::OpenedFile opened;
     if (const dos::DosError error = dos_.Open(resolved, intent, opened);
         error != dos::DosError::None)
-      Raise(error);
+      RaiseRefused(error, NamedCause(OpeningFor(mode), name));
     auto record = std::make_unique<OpenFileRecord>(dos_, opened, mode);
     if (mode == FileMode::ForOutput) record->EmptyAtFirstFlush();
     if (mode == FileMode::ForAppend) {
@@ -144,7 +144,7 @@ void TextFiles::OpenLocked(int number, std::string_view name, std::source_locati
     dos::OpenedFile opened;
     if (const dos::DosError error = sharing_->OpenLocked(name, opened);
         error != dos::DosError::None)
-      Raise(error);
+      RaiseRefused(error, NamedCause(Op::OpenForReading, name));
     files_[number] = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForInput);
   });
 }
