@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libacl1-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(clang libclang-rt-dev clang-format libgtest-dev libvterm-dev libbenchmark-dev
-             groff-base dpkg-dev file locales lintian bindfs fusefat dosfstools)
+             groff-base dpkg-dev file locales lintian bindfs fusefat dosfstools acl)
 fi
 
 missing=()

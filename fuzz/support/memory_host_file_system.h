@@ -60,12 +60,16 @@ class MemoryHostFileSystem final : public dos::HostFileSystem {
   bool ProcessRunning(int process_id) override { return process_id == ProcessId(); }
   int SetOwner(int fd, std::uint32_t user, std::uint32_t group) override;
   int CopyAccessList(const std::string&, int) override { return 0; }
+  int SameAccessList(const std::string&, int) override { return 1; }
   std::string UserName(std::uint32_t user) override { return "user " + std::to_string(user); }
+  std::string GroupName(std::uint32_t group) override { return "group " + std::to_string(group); }
   std::string MachineName() override { return "memory"; }
   // One process alone: every lock is free, and no name can be held.
   int TryLockExclusive(int) override { return 0; }
   int HoldName(const std::string&) override { return -ENOSYS; }
-  int NameHolder(const std::string&) override { return -ENOSYS; }
+  int NameHolder(const std::string&, std::uint32_t&) override { return -ENOSYS; }
+  // No links: every name is a file or a directory.
+  int ReadLinkAt(int, const std::string&, std::string&) override { return -EINVAL; }
 
  private:
   struct Node {

@@ -32,8 +32,9 @@ int BuildConferenceList(TextFiles& files) {
   OpenCnames(files, cnames_path, location_file);
   // The new list replaces the old one whole, as the configuration is
   // replaced: a break or a failure leaves the old list, and another kelvor
-  // in this directory never reads half of one.
-  files.OpenReplacement(kListFileNumber, kConferenceListFile);
+  // in this directory never reads half of one. A link of its name is
+  // replaced, not followed: the list is made anew anyway.
+  files.OpenFreshReplacement(kListFileNumber, kConferenceListFile);
 
   const int count = ExtractConferences(files, kReaderFileNumber, kListFileNumber);
 

@@ -74,6 +74,10 @@ struct FileCause {
   // The host file that gave the name (a path read from a file), "" for a
   // name the program or the user gave.
   std::string named_in = "";
+  // What the failure itself tells beyond its error (a link not followed,
+  // who holds a lock, what a replacement could not keep), in place of the
+  // usual hint; "" otherwise.
+  std::string detail = "";
 };
 
 class ProgramError : public std::runtime_error {

@@ -179,6 +179,7 @@ std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint
     line += cause.owner == "root" ? cause.owner : cause.owner + " or as root";
     return line;
   }
+  if (!cause.detail.empty()) return line + "; " + cause.detail;
   const FileHint* hint = FirstFitting(own_hints, failure);
   if (hint == nullptr) hint = FirstFitting(kHints, failure);
   if (hint != nullptr) {

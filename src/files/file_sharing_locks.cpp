@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "files/file_sharing.h"
+#include "files/lock_holder.h"
+#include "files/sharing_refusals.h"
 #include "platform/dos/host_paths.h"
 #include "platform/interruption.h"
 
@@ -65,6 +67,7 @@ FileSharing::~FileSharing() {
 }
 
 DosError FileSharing::OpenLocked(std::string_view name, dos::OpenedFile& out) {
+  Refuse(DosError::None, "");
   const Clock::time_point deadline = Clock::now() + lock_wait_;
   for (;;) {
     DosError error = dos_.Open(name, dos::OpenIntent::ReadWriteOrCreate, out);
@@ -89,9 +92,10 @@ DosError FileSharing::OpenLocked(std::string_view name, dos::OpenedFile& out) {
       throw;
     }
     if (result == -EWOULDBLOCK) {
+      const LockHolder holder = FindLockHolder(host_, opened.device, opened.inode);
       dos_.Close(out.handle);
       out = dos::OpenedFile{};
-      return DosError::SharingViolation;
+      return Refuse(DosError::SharingViolation, LockHolderText(holder));
     }
     // Any other refusal is a file system without locks: the file is still
     // the program's to change, as it was before locks.
@@ -106,12 +110,19 @@ DosError FileSharing::OpenLocked(std::string_view name, dos::OpenedFile& out) {
       return DosError::None;
     dos_.Close(out.handle);
     out = dos::OpenedFile{};
-    if (Clock::now() >= deadline) return DosError::SharingViolation;
+    if (Clock::now() >= deadline) return Refuse(DosError::SharingViolation, "");
   }
 }
 
 int FileSharing::MarkInUse(std::string_view name, int& other) {
-  other = 0;
+  OtherKelvor told;
+  const int mark = MarkInUse(name, told);
+  other = told.process;
+  return mark;
+}
+
+int FileSharing::MarkInUse(std::string_view name, OtherKelvor& other) {
+  other = OtherKelvor{};
   const dos::ResolvedName resolved = dos_.Resolve(name);
   if (resolved.error != DosError::None || dos::IsDevice(resolved.kind) ||
       resolved.host_path.empty())
@@ -131,9 +142,11 @@ int FileSharing::MarkInUse(std::string_view name, int& other) {
       } else {
         host_.Close(held);
       }
-    } else if (held == -EADDRINUSE && other == 0) {
-      const int holder = host_.NameHolder(slot_name);
-      other = holder > 0 ? holder : -1;
+    } else if (held == -EADDRINUSE && other.process == 0) {
+      std::uint32_t user = 0;
+      const int holder = host_.NameHolder(slot_name, user);
+      other.process = holder > 0 ? holder : -1;
+      if (holder > 0) other.user = host_.UserName(user);
     }
   }
   return mark;

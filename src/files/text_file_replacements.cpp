@@ -10,15 +10,26 @@ namespace kelvor {
 using namespace text_files_steps;
 
 void TextFiles::OpenReplacement(int number, std::string_view target, std::source_location step) {
+  OpenReplacementOf(number, target, dos::LinkAtEnd::Follow, step);
+}
+
+void TextFiles::OpenFreshReplacement(int number, std::string_view target,
+                                     std::source_location step) {
+  OpenReplacementOf(number, target, dos::LinkAtEnd::Replace, step);
+}
+
+void TextFiles::OpenReplacementOf(int number, std::string_view target, dos::LinkAtEnd at_end,
+                                  std::source_location step) {
   AtStep(step, Describing(Op::OpenForWriting, target), [&]() -> void {
     const dos::ResolvedName resolved = CheckOpen(number, target, FileMode::ForInput);
     if (resolved.error == dos::DosError::None && !dos::IsDevice(resolved.kind) &&
         IsOpenForWriting(resolved.full_name, resolved.host_path))
       RaiseError(error::kFileAlreadyOpen);
+    const std::uint64_t mark = FaultMark();
     dos::OpenedFile opened;
-    if (const dos::DosError error = dos_.OpenReplacement(resolved, opened);
+    if (const dos::DosError error = dos_.OpenReplacement(resolved, opened, at_end);
         error != dos::DosError::None)
-      Raise(error);
+      RaiseRefused(error, NamedCause(Op::OpenForWriting, target, mark));
     auto record = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForOutput);
     if (!record->IsDevice()) record->MarkReplacement();
     files_[number] = std::move(record);
@@ -80,10 +91,7 @@ void TextFiles::CommitReplacement(int number, std::source_location step) {
     files_[number].reset();
     if (const dos::DosError error = dos_.CommitReplacement(handle); error != dos::DosError::None) {
       cause.fault = dos_.HostFaultSince(mark);
-      if (error == dos::DosError::OwnerNotKept)
-        cause.owner = sharing_->OwnerNameOf(cause.host_path);
-      throw ProgramError(dos::ErrorNumberOf(error), std::source_location::current(),
-                         std::move(cause));
+      RaiseRefused(error, std::move(cause));
     }
   });
 }

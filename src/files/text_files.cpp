@@ -121,10 +121,11 @@ void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
                                    : mode == FileMode::ForOutput
                                        ? dos::OpenIntent::WriteOrCreate
                                        : dos::OpenIntent::ReadWriteOrCreate;
+    const std::uint64_t mark = FaultMark();
     dos::OpenedFile opened;
     if (const dos::DosError error = dos_.Open(resolved, intent, opened);
         error != dos::DosError::None)
-      Raise(error);
+      RaiseRefused(error, NamedCause(OpeningFor(mode), name, mark));
     auto record = std::make_unique<OpenFileRecord>(dos_, opened, mode);
     if (mode == FileMode::ForOutput) record->EmptyAtFirstFlush();
     if (mode == FileMode::ForAppend) {
@@ -143,10 +144,11 @@ void TextFiles::OpenLocked(int number, std::string_view name, std::source_locati
     // The file may be open under another number (its replacement among
     // them): the lock is about other processes.
     CheckOpen(number, name, FileMode::ForInput);
+    const std::uint64_t mark = FaultMark();
     dos::OpenedFile opened;
     if (const dos::DosError error = sharing_->OpenLocked(name, opened);
         error != dos::DosError::None)
-      Raise(error);
+      RaiseRefused(error, NamedCause(Op::OpenForReading, name, mark));
     files_[number] = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForInput);
   });
 }

@@ -21,10 +21,12 @@ namespace dos {
 class Dos;
 struct ResolvedName;
 enum class DosError : std::uint16_t;
+enum class LinkAtEnd;
 }  // namespace dos
 
 class FileSharing;
 struct FileStamp;
+struct OtherKelvor;
 
 enum class FileMode { ForInput, ForOutput, ForAppend };
 
@@ -74,6 +76,10 @@ class TextFiles {
   // make the new content); open for writing it is "File already open".
   void OpenReplacement(int number, std::string_view target,
                        std::source_location step = std::source_location::current());
+  // The same for a file made anew each time: a link of that name is
+  // replaced by a plain file, never followed.
+  void OpenFreshReplacement(int number, std::string_view target,
+                            std::source_location step = std::source_location::current());
   // Appending through a replacement: it starts as a copy of the target up
   // to the point where ForAppend would start writing (nothing for a missing
   // target), so that what is written follows it as an append would; the
@@ -104,6 +110,8 @@ class TextFiles {
   // marked). `other` is the id of a process that had told it first: 0 when
   // none had, -1 when one had but did not say which.
   int MarkInUse(std::string_view name, int& other);
+  // The same, with the other process's user.
+  int MarkInUse(std::string_view name, OtherKelvor& other);
   void ReleaseInUse(int mark);
   // The policy of shared files beneath these (locks, marks, what a
   // replacement keeps), for tests.
@@ -163,6 +171,11 @@ class TextFiles {
   // Open under a number for writing or appending (a replacement of it
   // included).
   bool IsOpenForWriting(const std::string& full_name, const std::string& host_path) const;
+  void OpenReplacementOf(int number, std::string_view target, dos::LinkAtEnd at_end,
+                         std::source_location step);
+  // Raises `error` with `cause`, and the words of the sharing policy's
+  // refusal where it made one.
+  [[noreturn]] void RaiseRefused(dos::DosError error, FileCause cause) const;
   // Raises the error of one file's deletion.
   void DeleteOne(dos::DosError error);
 

@@ -12,9 +12,11 @@
 
 namespace kelvor {
 
-// "CATLOG.CFG is open in another kelvor (process 1234)"; without the
-// process when its id is not known (0 or less).
-std::string InUseNoteText(std::string_view config_file_name, int other_process);
+// "CATLOG.CFG is open in another kelvor (process 1234, user bbs)"; without
+// the process when its id is not known (0 or less), without the user when
+// that is not known ("").
+std::string InUseNoteText(std::string_view config_file_name, int other_process,
+                          std::string_view other_user = "");
 
 class InUseNote {
  public:
@@ -32,7 +34,6 @@ class InUseNote {
  private:
   Program& program_;
   int mark_ = -1;
-  int other_ = 0;
   int column_ = 0;
   std::size_t width_ = 0;
 };

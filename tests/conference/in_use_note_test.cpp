@@ -8,6 +8,7 @@
 
 #include "conference/add_paths.h"
 #include "conference_fixture.h"
+#include "platform/dos/host_file_system.h"
 
 namespace kelvor::testing {
 namespace {
@@ -16,6 +17,9 @@ TEST(InUseNote, Text) {
   EXPECT_EQ(InUseNoteText("C:\\PCB\\catlog.cfg", 1234),
             "CATLOG.CFG is open in another kelvor (process 1234)");
   EXPECT_EQ(InUseNoteText("MY.CFG", -1), "MY.CFG is open in another kelvor");
+  EXPECT_EQ(InUseNoteText("catlog.cfg", 1234, "bbs"),
+            "CATLOG.CFG is open in another kelvor (process 1234, user bbs)");
+  EXPECT_EQ(InUseNoteText("MY.CFG", -1, "bbs"), "MY.CFG is open in another kelvor");
 }
 
 // Another process marks the file: the mark is this process's own here, so
@@ -41,7 +45,9 @@ TEST(InUseNote, ShowsWhileKeyThreeWorksOnTheFileAndGoesWithIt) {
   board.SetUpBoard(1, 2);
   OtherHolder other(board);
   ASSERT_TRUE(other.Holds());
-  const std::string text = InUseNoteText("CATLOG.CFG", static_cast<int>(::getpid()));
+  // The user is the one the mark's socket names: this process's own.
+  const std::string text = InUseNoteText("CATLOG.CFG", static_cast<int>(::getpid()),
+                                         dos::RealHostFileSystem().UserName(::geteuid()));
   const int column = 41 - static_cast<int>(text.size() / 2);
 
   board.ChooseConfigThen("1\r");

@@ -5,6 +5,7 @@
 // ends the pick's wait with "Permission denied", and Ctrl+C still breaks it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -83,8 +84,15 @@ bool WaitWhilePumping(PtySession& one, PtySession* other, const std::function<bo
   return condition();
 }
 
+// The login name of this process's user, whom the other kelvor runs as.
+std::string OwnUserName() {
+  const passwd* entry = ::getpwuid(::geteuid());
+  return entry != nullptr ? entry->pw_name : "user " + std::to_string(::geteuid());
+}
+
 std::string Note(pid_t other) {
-  return "CATLOG.CFG is open in another kelvor (process " + std::to_string(other) + ")";
+  return "CATLOG.CFG is open in another kelvor (process " + std::to_string(other) + ", user " +
+         OwnUserName() + ")";
 }
 
 bool RowHolds(PtySession& session, int row, const std::string& text) {
@@ -177,6 +185,7 @@ class StoppedHolder {
   StoppedHolder(const StoppedHolder&) = delete;
   StoppedHolder& operator=(const StoppedHolder&) = delete;
   bool Stopped() const { return stopped_; }
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -237,8 +246,11 @@ TEST(TwoKelvors, TheWaitForALockHeldByAStoppedProcessEndsWithPermissionDenied) {
       << session.ScreenDump();
   EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
   EXPECT_EQ(board.Read("CATLOG.CFG"), before);
-  EXPECT_NE(session.StderrText().find("another program holds the file"), std::string::npos)
-      << session.StderrText();
+  // The holder is named: this test's own child, no kelvor.
+  const std::string named = "held by another program (open for reading); process " +
+                            std::to_string(holder.Pid()) + " of user " + OwnUserName() +
+                            " (not a kelvor) holds it; close the file there first";
+  EXPECT_NE(session.StderrText().find(named), std::string::npos) << session.StderrText();
 }
 
 }  // namespace

@@ -181,7 +181,8 @@ class Dos {
   // --- What the program's file policy builds on ----------------------------
   // The host file system the layer works on.
   HostFileSystem& Host() const { return host_; }
-  // Asked at every replacement (none: replacements are made as they are).
+  // Asked at every open for writing and every replacement (none: files are
+  // written as they are named).
   void SetReplacementPolicy(ReplacementPolicy* policy) { policy_ = policy; }
   // The host file behind a handle: false for a device or a closed handle.
   bool HostFileOf(Handle handle, HandleHostFile& out) const;
@@ -242,9 +243,14 @@ class Dos {
   // disk (fsync), names it, renames it over the target and syncs the
   // directory. Close of an uncommitted replacement drops it. A replacement
   // breaks the target's hard links, as any replacement by rename does.
-  DosError OpenReplacement(std::string_view target, OpenedFile& out);
+  //
+  // With LinkAtEnd::Replace a link named `target` is replaced by the new
+  // file, as a missing file would be, and never followed.
+  DosError OpenReplacement(std::string_view target, OpenedFile& out,
+                           LinkAtEnd at_end = LinkAtEnd::Follow);
   // The same for a name already resolved.
-  DosError OpenReplacement(const ResolvedName& target, OpenedFile& out);
+  DosError OpenReplacement(const ResolvedName& target, OpenedFile& out,
+                           LinkAtEnd at_end = LinkAtEnd::Follow);
   // The file a replacement is to replace, opened for reading: FileNotFound
   // when there is none yet.
   DosError OpenReplaced(Handle replacement, OpenedFile& out);

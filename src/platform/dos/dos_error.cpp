@@ -33,6 +33,7 @@ int ErrorNumberOf(DosError error) {
     case DosError::WriteFault:
     case DosError::ReadFault:
     case DosError::OwnerNotKept:
+    case DosError::LinkRefused:
       return 75;
   }
   return 75;

@@ -28,6 +28,9 @@ enum class DosError : std::uint16_t {
   // A replacement could not be given the owner, group or mode of the file
   // it replaces; the file is left as it was.
   OwnerNotKept = 0x105,
+  // A symbolic link on the way to a file to be written was made by someone
+  // else in a shared directory; nothing is written through it.
+  LinkRefused = 0x106,
 };
 
 constexpr std::uint16_t CodeOf(DosError error) {

@@ -51,6 +51,12 @@ DosError Dos::Open(const ResolvedName& resolved, OpenIntent intent, OpenedFile& 
       return refusal;
     if (for_writing && resolved.kind == EntryKind::File && ReadOnly(resolved.host_path))
       return DosError::AccessDenied;
+    if (for_writing && policy_ != nullptr) {
+      std::string real_path;
+      const DosError refusal =
+          policy_->CheckWritePath(resolved.host_path, LinkAtEnd::Follow, real_path);
+      if (refusal != DosError::None) return refusal;
+    }
     const unsigned flags = intent == OpenIntent::ReadExisting ? host_open::kRead
                            : intent == OpenIntent::WriteOrCreate
                                ? host_open::kWrite

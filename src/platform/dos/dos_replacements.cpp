@@ -34,25 +34,35 @@ void Dos::AfterReplacing(const std::string& host_path, const ListingCache::Mark&
   listings_.AfterReplacing(host_, ParentOf(host_path), mark, LastNameOf(host_path));
 }
 
-DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out) {
-  return OpenReplacement(Resolve(target), out);
+DosError Dos::OpenReplacement(std::string_view target, OpenedFile& out, LinkAtEnd at_end) {
+  return OpenReplacement(Resolve(target), out, at_end);
 }
 
-DosError Dos::OpenReplacement(const ResolvedName& resolved, OpenedFile& out) {
+DosError Dos::OpenReplacement(const ResolvedName& resolved, OpenedFile& out, LinkAtEnd at_end) {
   out = OpenedFile{};
   if (resolved.error != DosError::None) return resolved.error;
   if (IsDevice(resolved.kind)) return Open(resolved, OpenIntent::WriteOrCreate, out);
-  if (const DosError refusal = KindRefusal(resolved.kind, true); refusal != DosError::None)
-    return refusal;
+  // A link that is itself replaced is a new file, whatever it points at.
+  HostStatus entry;
+  const bool link_replaced = at_end == LinkAtEnd::Replace &&
+                             host_.LinkStatus(resolved.host_path, entry) == 0 &&
+                             entry.type == HostEntryType::SymbolicLink;
+  const EntryKind kind = link_replaced ? EntryKind::Missing : resolved.kind;
+  if (const DosError refusal = KindRefusal(kind, true); refusal != DosError::None) return refusal;
 
   std::string target_path = resolved.host_path;
-  const bool existing = resolved.kind == EntryKind::File;
-  if (existing) {
-    if (ReadOnly(resolved.host_path)) return DosError::AccessDenied;
+  const bool existing = kind == EntryKind::File;
+  if (existing && ReadOnly(resolved.host_path)) return DosError::AccessDenied;
+  if (policy_ != nullptr) {
+    // The policy walks the links on the way, and says where they lead.
+    const DosError refusal = policy_->CheckWritePath(resolved.host_path, at_end, target_path);
+    if (refusal != DosError::None) return refusal;
+  } else if (existing) {
     // Replace what a link points at, not the link.
     std::string real;
     if (host_.RealPath(resolved.host_path, real) == 0) target_path = real;
-  } else {
+  }
+  if (!existing) {
     HostStatus directory;
     if (host_.Status(ParentOf(target_path), directory) != 0) return DosError::PathNotFound;
   }

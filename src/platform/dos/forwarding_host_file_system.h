@@ -65,6 +65,9 @@ class ForwardingHostFileSystem : public HostFileSystem {
   int CanWriteAt(int directory, const std::string& name) override {
     return inner_.CanWriteAt(directory, name);
   }
+  int ReadLinkAt(int directory, const std::string& name, std::string& target) override {
+    return inner_.ReadLinkAt(directory, name, target);
+  }
   int CanEnterDirectory(const std::string& path) override { return inner_.CanEnterDirectory(path); }
   int DirectoryStamp(const std::string& path, HostDirectoryStamp& stamp) override {
     return inner_.DirectoryStamp(path, stamp);
@@ -75,11 +78,17 @@ class ForwardingHostFileSystem : public HostFileSystem {
   int CopyAccessList(const std::string& from, int fd) override {
     return inner_.CopyAccessList(from, fd);
   }
+  int SameAccessList(const std::string& from, int fd) override {
+    return inner_.SameAccessList(from, fd);
+  }
   std::string UserName(std::uint32_t user) override { return inner_.UserName(user); }
+  std::string GroupName(std::uint32_t group) override { return inner_.GroupName(group); }
   std::string MachineName() override { return inner_.MachineName(); }
   int TryLockExclusive(int fd) override { return inner_.TryLockExclusive(fd); }
   int HoldName(const std::string& name) override { return inner_.HoldName(name); }
-  int NameHolder(const std::string& name) override { return inner_.NameHolder(name); }
+  int NameHolder(const std::string& name, std::uint32_t& user) override {
+    return inner_.NameHolder(name, user);
+  }
 
  private:
   HostFileSystem& inner_;

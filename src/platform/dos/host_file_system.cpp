@@ -1,11 +1,10 @@
 #include "platform/dos/host_file_system.h"
 
-#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,7 +17,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "platform/dos/host_access_lists.h"
 #include "platform/interruption.h"
 
 namespace kelvor::dos {
@@ -217,6 +219,15 @@ class PosixFileSystem : public HostFileSystem {
   int CanWriteAt(int directory, const std::string& name) override {
     return Result(::faccessat(directory, name.c_str(), W_OK, 0));
   }
+  int ReadLinkAt(int directory, const std::string& name, std::string& target) override {
+    std::string buffer(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(directory, name.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return -errno;
+    if (static_cast<std::size_t>(length) == buffer.size()) return -ENAMETOOLONG;
+    buffer.resize(static_cast<std::size_t>(length));
+    target = std::move(buffer);
+    return 0;
+  }
   int CanEnterDirectory(const std::string& path) override {
     // Entering needs search permission as well as reading.
     if (::access(path.c_str(), X_OK) < 0) return -errno;
@@ -244,16 +255,10 @@ class PosixFileSystem : public HostFileSystem {
     return Result(::fchown(fd, static_cast<uid_t>(user), static_cast<gid_t>(group)));
   }
   int CopyAccessList(const std::string& from, int fd) override {
-    // 0: only the permission bits, which the mode carries; -1 with ENOTSUP
-    // where the file system keeps no lists.
-    const int extended = ::acl_extended_file(from.c_str());
-    if (extended == 0 || (extended < 0 && (errno == ENOTSUP || errno == ENOSYS))) return 0;
-    if (extended < 0) return -errno;
-    const acl_t list = ::acl_get_file(from.c_str(), ACL_TYPE_ACCESS);
-    if (list == nullptr) return -errno;
-    const int result = Result(::acl_set_fd(fd, list));
-    ::acl_free(list);
-    return result;
+    return CopyHostAccessList(from, fd);
+  }
+  int SameAccessList(const std::string& from, int fd) override {
+    return SameHostAccessList(from, fd);
   }
   std::string UserName(std::uint32_t user) override {
     passwd entry{};
@@ -263,6 +268,16 @@ class PosixFileSystem : public HostFileSystem {
         found != nullptr)
       return found->pw_name;
     return "user " + std::to_string(user);
+  }
+  std::string GroupName(std::uint32_t group) override {
+    struct group entry {};
+    struct group* found = nullptr;
+    std::string buffer(16384, '\0');
+    if (::getgrgid_r(static_cast<gid_t>(group), &entry, buffer.data(), buffer.size(), &found) ==
+            0 &&
+        found != nullptr)
+      return found->gr_name;
+    return "group " + std::to_string(group);
   }
   std::string MachineName() override {
     char name[HOST_NAME_MAX + 1] = {};
@@ -298,7 +313,7 @@ class PosixFileSystem : public HostFileSystem {
     }
     return fd;
   }
-  int NameHolder(const std::string& name) override {
+  int NameHolder(const std::string& name, std::uint32_t& user) override {
     sockaddr_un address;
     socklen_t length;
     if (!AbstractAddress(name, address, length)) return -ENAMETOOLONG;
@@ -312,6 +327,7 @@ class PosixFileSystem : public HostFileSystem {
     const int error = errno;
     ::close(fd);
     if (result < 0) return -error;
+    user = static_cast<std::uint32_t>(peer.uid);
     return static_cast<int>(peer.pid);
   }
 

@@ -107,11 +107,18 @@ class HostFileSystem {
   // --- Owner, access list and machine --------------------------------------
   // Gives the file the user and group (fchown).
   virtual int SetOwner(int fd, std::uint32_t user, std::uint32_t group) = 0;
-  // Gives the file the extended access list (POSIX ACL) of `from`; 0 and
-  // nothing done when `from` has none or the file system keeps none.
+  // Gives the file exactly the access list (POSIX ACL) of `from`, its mask
+  // included; where `from` has only its permission bits, the minimal list
+  // of its mode, which takes off entries the file inherited from a default
+  // list. 0 and nothing done where the file system keeps no lists.
   virtual int CopyAccessList(const std::string& from, int fd) = 0;
+  // Whether the file has the access list of `from`: 1 when it has (or the
+  // file system keeps no lists), 0 when not, or -errno.
+  virtual int SameAccessList(const std::string& from, int fd) = 0;
   // The login name of a user id; "user <id>" for an id without one.
   virtual std::string UserName(std::uint32_t user) = 0;
+  // The name of a group id; "group <id>" for an id without one.
+  virtual std::string GroupName(std::uint32_t group) = 0;
   // What tells this machine from others that share a directory with it (its
   // host name), in letters, digits, '-' and '_' only.
   virtual std::string MachineName() = 0;
@@ -125,8 +132,9 @@ class HostFileSystem {
   // descriptor is closed and never left behind (an abstract Unix socket):
   // the descriptor, or -EADDRINUSE while another process holds it.
   virtual int HoldName(const std::string& name) = 0;
-  // The process id of the holder of a name held with HoldName, or -errno.
-  virtual int NameHolder(const std::string& name) = 0;
+  // The process id of the holder of a name held with HoldName, or -errno;
+  // `user` gets the holder's user id.
+  virtual int NameHolder(const std::string& name, std::uint32_t& user) = 0;
 
   // --- Look-ups relative to an open directory ------------------------------
   // The entries a listing hands out are looked up by name in their open
@@ -140,6 +148,8 @@ class HostFileSystem {
   virtual int LinkStatusAt(int directory, const std::string& name, HostStatus& status) = 0;
   // Whether this process may write the entry (faccessat): 0 or -errno.
   virtual int CanWriteAt(int directory, const std::string& name) = 0;
+  // What the symbolic link `name` of an open directory holds (readlinkat).
+  virtual int ReadLinkAt(int directory, const std::string& name, std::string& target) = 0;
 };
 
 // The machine's own file system (POSIX calls).
