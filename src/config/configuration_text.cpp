@@ -10,6 +10,20 @@ std::string CountText(int entry_count) {
   return std::to_string(entry_count);
 }
 
+std::optional<int> EntryCountOf(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+  if (digits.size() > 5) return std::nullopt;
+  int value = 0;
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + (digit - '0');
+  }
+  if (value > kMostEntries) return std::nullopt;
+  return value;
+}
+
 namespace {
 
 bool TakePlainLines(ConfigurationText& text) {

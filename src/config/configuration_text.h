@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/text_files.h"
@@ -18,6 +20,10 @@ inline constexpr int kMostEntries = 32767;
 
 // The count as the configuration file holds it: the digits alone.
 std::string CountText(int entry_count);
+
+// Line 21 as an entry count: blanks trimmed at both ends, 1 to 5 decimal
+// digits of value 0 to 32,767. Nothing for any other text.
+std::optional<int> EntryCountOf(std::string_view line);
 
 // A configuration file in memory, as the reading rules take its lines.
 struct ConfigurationText {

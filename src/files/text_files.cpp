@@ -152,6 +152,11 @@ std::string TextFiles::ReadRest(int number, std::source_location step) {
                 [&]() -> std::string { return ReadableRecord(number).TakeRest(); });
 }
 
+std::string TextFiles::ReadBytes(int number, std::size_t most, std::source_location step) {
+  return AtStep(step, Describing(Op::Read, number),
+                [&]() -> std::string { return ReadableRecord(number).TakeUpTo(most); });
+}
+
 // Writes out the buffer; a failed write closes the file (a replacement's
 // scratch file goes with it) before the error is raised.
 void TextFiles::FlushOrClose(int number) {

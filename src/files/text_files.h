@@ -86,6 +86,10 @@ class TextFiles {
   // Reading: the rest of the file in one piece, byte for byte (line ends,
   // NUL and Ctrl-Z bytes as they are); the file is then at its end.
   std::string ReadRest(int number, std::source_location step = std::source_location::current());
+  // Reading: the next bytes as they are, as ReadRest gives them, but at
+  // most `most` of them; fewer only where the file ends.
+  std::string ReadBytes(int number, std::size_t most,
+                        std::source_location step = std::source_location::current());
   // What tells this content of the file from any other (its inode, change
   // time and size); false for a file that is missing or cannot be looked at.
   bool StampOf(std::string_view name, dos::FileStamp& out) const;
