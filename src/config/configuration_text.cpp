@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "files/append_point.h"
 #include "files/text_file_reading.h"
 
 namespace kelvor {
@@ -22,6 +23,12 @@ std::optional<int> EntryCountOf(std::string_view line) {
   }
   if (value > kMostEntries) return std::nullopt;
   return value;
+}
+
+std::string_view ConfigurationText::CountLine() const {
+  if (line_count < kEntryCountLine) return {};
+  if (!plain) return lines[kEntryCountLine - 1];
+  return std::string_view(bytes).substr(count_line_start, count_line_end - 2 - count_line_start);
 }
 
 namespace {
@@ -66,6 +73,13 @@ void WriteWithCount(TextFiles& files, int writer, const ConfigurationText& text,
     const bool count_line = line + 1 == kEntryCountLine;
     files.WriteText(writer, count_line ? CountText(count) : text.lines[line], LineEnd::Yes);
   }
+}
+
+void WriteForAppending(TextFiles& files, int writer, const ConfigurationText& text) {
+  const std::string_view kept = std::string_view(text.bytes).substr(0, AppendPointOf(text.bytes));
+  files.WriteText(writer, kept, LineEnd::No);
+  if (!kept.empty() && kept.back() != '\r' && kept.back() != '\n')
+    files.WriteText(writer, "", LineEnd::Yes);
 }
 
 }  // namespace kelvor

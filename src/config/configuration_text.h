@@ -42,6 +42,8 @@ struct ConfigurationText {
     return line_count >= kEntryCountLine && (line_count - kEntryCountLine) % 2 == 0;
   }
   int Entries() const { return static_cast<int>((line_count - kEntryCountLine) / 2); }
+  // Line 21 (empty in a file that ends before it).
+  std::string_view CountLine() const;
 };
 
 // Reads the rest of the file open under `number`.
@@ -50,5 +52,10 @@ ConfigurationText ReadConfiguration(TextFiles& files, int number);
 // Writes the file's lines to the file open for writing under `writer`, with
 // `count` in place of line 21.
 void WriteWithCount(TextFiles& files, int writer, const ConfigurationText& text, int count);
+
+// Writes the file as appending to it starts from: its bytes up to the append
+// point (a Ctrl-Z near the end), and a line end after a last line that has
+// none, so that what is written next starts a line of its own.
+void WriteForAppending(TextFiles& files, int writer, const ConfigurationText& text);
 
 }  // namespace kelvor

@@ -139,11 +139,12 @@ void TextFiles::OpenLocked(int number, std::string_view name, std::source_locati
   AtStep(step, Describing(Op::OpenForReading, name), [&]() -> void {
     // The file may be open under another number (its replacement among
     // them): the lock is about other processes.
-    CheckOpen(number, name, FileMode::ForInput);
+    dos::ResolvedName resolved = CheckOpen(number, name, FileMode::ForInput);
     dos::OpenedFile opened;
-    if (const dos::DosError error = dos_.OpenLocked(name, opened); error != dos::DosError::None)
+    if (const dos::DosError error = dos_.OpenLocked(resolved, opened); error != dos::DosError::None)
       Raise(error);
     files_[number] = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForInput);
+    files_[number]->resolved = std::move(resolved);
   });
 }
 

@@ -130,6 +130,7 @@ enum class OpenIntent {
   ReadExisting,       // must exist
   WriteOrCreate,      // write only; created when missing
   ReadWriteOrCreate,  // read and write; created when missing
+  ReadWriteExisting,  // read and write; must exist
 };
 
 using Handle = int;
@@ -193,9 +194,11 @@ class Dos {
   // CheckInterruptionNow in between (a break ends the wait);
   // SharingViolation when it is still held after the lock wait. A file
   // system without locks is opened unlocked, a file this process may not
-  // write is opened for reading. Errors as Open; a device is opened as it
-  // is.
+  // write is opened for reading. A missing file is FileNotFound: nothing is
+  // made. Errors as Open; a device is opened as it is.
   DosError OpenLocked(std::string_view name, OpenedFile& out);
+  // The same for a name already resolved.
+  DosError OpenLocked(const ResolvedName& name, OpenedFile& out);
   // For tests: how long OpenLocked waits (kLockWait).
   void SetLockWait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
   // Tells other kelvor processes on this machine that this one works on the
@@ -207,6 +210,8 @@ class Dos {
   void ReleaseInUse(int mark);
   // The stamp of the file as it is now; FileNotFound, and errors as Resolve.
   DosError FileStampOf(std::string_view name, FileStamp& out) const;
+  // The same for a name already resolved.
+  DosError FileStampOf(const ResolvedName& name, FileStamp& out) const;
 
   // --- Names ---------------------------------------------------------------
   // A DOS path ("C:\\PCB\\MAIN\\CNAMES", "C:NAME", "\\ROOT\\NAME", "NAME",

@@ -54,10 +54,10 @@ std::string MarkName(const HostStatus& directory, std::string_view file_name) {
 
 }  // namespace
 
-DosError Dos::OpenLocked(std::string_view name, OpenedFile& out) {
+DosError Dos::OpenLocked(const ResolvedName& name, OpenedFile& out) {
   const Clock::time_point deadline = Clock::now() + lock_wait_;
   for (;;) {
-    DosError error = Open(name, OpenIntent::ReadWriteOrCreate, out);
+    DosError error = Open(name, OpenIntent::ReadWriteExisting, out);
     // A file this process may only read can still be locked (and read):
     // what refuses the write comes when it is replaced.
     if (error == DosError::AccessDenied) error = Open(name, OpenIntent::ReadExisting, out);
