@@ -21,13 +21,16 @@ void AddPaths(Program& program) {
   if (PickConfigFile(program, configuration) == PickOutcome::Cancelled) return;
   InUseNote note(program);
 
-  PickerState state{program, 0, 0, 0, {}};
   // A replacement begun and dropped: a file that cannot be written is
   // reported before any conference is listed, and nothing is made. Each pick
   // then goes in through a replacement of its own.
   files.OpenReplacement(kConfigFileNumber, program.ConfigFileName);
   files.CloseFile(kConfigFileNumber);
-  state.conference_count = BuildConferenceList(files);
+  PickerState state{.program = program,
+                    .conference_count = BuildConferenceList(files),
+                    .shown_number = 0,
+                    .page_count = 0,
+                    .counted = {}};
   files.OpenFile(kReaderFileNumber, kConferenceListFile, FileMode::ForInput);
 
   console.SetTextWindow(1, 24);
