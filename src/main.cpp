@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/startup.h"
 #include "platform/terminal/curses_terminal.h"
+#include "shell/check_command.h"
 #include "shell/command_line.h"
 #include "shell/run_program.h"
 
@@ -29,6 +30,7 @@ std::optional<int> AnswerBeforeTerminal(const kelvor::CommandLine& command) {
       kelvor::WriteStderrLine("kelvor: " + command.problem);
       return 2;
     case CommandLineRequest::Run:
+    case CommandLineRequest::Check:
       break;
   }
   return std::nullopt;
@@ -42,6 +44,11 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerBeforeTerminal(command)) return *status;
   const dos::DriveSettings drives =
       startup::DriveSettingsAtStart();  // warns before the screen opens
+  if (command.request == CommandLineRequest::Check) {
+    dos::Dos dos(dos::RealHostFileSystem(), drives, dos::HostWorkingDirectory());
+    TextFiles files(dos);
+    return RunCheckCommand(files, dos, command);
+  }
   std::string problem;
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal(problem);
   if (!terminal) {

@@ -25,6 +25,16 @@ std::optional<int> EntryCountOf(std::string_view line) {
   return value;
 }
 
+std::vector<TextLine> LinesOf(std::string_view bytes) {
+  std::vector<TextLine> lines;
+  text_reading::TextSource source(bytes);
+  while (source.Peek() >= 0) {
+    std::string text = text_reading::ReadLineFrom(source);
+    lines.push_back({std::move(text), bytes.size() - source.Run().size()});
+  }
+  return lines;
+}
+
 std::string_view ConfigurationText::CountLine() const {
   if (line_count < kEntryCountLine) return {};
   if (!plain) return lines[kEntryCountLine - 1];
@@ -55,8 +65,7 @@ ConfigurationText ReadConfiguration(TextFiles& files, int number) {
   text.bytes = files.ReadRest(number);
   if (TakePlainLines(text)) return text;
   text.plain = false;
-  text_reading::TextSource source(text.bytes);
-  while (source.Peek() >= 0) text.lines.push_back(text_reading::ReadLineFrom(source));
+  for (TextLine& line : LinesOf(text.bytes)) text.lines.push_back(std::move(line.text));
   text.line_count = text.lines.size();
   return text;
 }

@@ -25,6 +25,17 @@ std::string CountText(int entry_count);
 // digits of value 0 to 32,767. Nothing for any other text.
 std::optional<int> EntryCountOf(std::string_view line);
 
+// One line as the readers take it (NUL bytes dropped, the line end not
+// part of it), and the offset just past it and its line end in the bytes.
+struct TextLine {
+  std::string text;
+  std::size_t end = 0;
+};
+
+// The lines of `bytes` as the readers take them: a CR ends a line (with the
+// LF after it), a Ctrl-Z ends the data.
+std::vector<TextLine> LinesOf(std::string_view bytes);
+
 // A configuration file in memory, as the reading rules take its lines.
 struct ConfigurationText {
   std::string bytes;
