@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/check_paths.h"
+#include "support/forwarding_host_file_system.h"
 #include "support/test_machine.h"
 #include "support/test_text.h"
 
@@ -216,6 +217,59 @@ TEST(CheckedFile, OneThatCannotBeReadIsItsError) {
   EXPECT_EQ(CheckConfiguration(machine.files, machine.dos, 1, "DIR").read_error,
             error::kPathFileAccessError);
   EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+// Counts what a check must never do to the host: write, make or remove a
+// name, lock, or tell other processes that it works on the file.
+class CheckWatchingHost : public ForwardingHostFileSystem {
+ public:
+  CheckWatchingHost() : ForwardingHostFileSystem(dos::RealHostFileSystem()) {}
+  int Open(const std::string& path, unsigned flags, std::uint32_t mode) override {
+    if ((flags & (dos::host_open::kWrite | dos::host_open::kCreate)) != 0) ++changes;
+    return ForwardingHostFileSystem::Open(path, flags, mode);
+  }
+  std::int64_t Write(int fd, const void* buffer, std::size_t size) override {
+    ++changes;
+    return ForwardingHostFileSystem::Write(fd, buffer, size);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    ++changes;
+    return ForwardingHostFileSystem::Rename(from, to);
+  }
+  int Remove(const std::string& path) override {
+    ++changes;
+    return ForwardingHostFileSystem::Remove(path);
+  }
+  int OpenUnnamed(const std::string& directory, std::uint32_t mode) override {
+    ++changes;
+    return ForwardingHostFileSystem::OpenUnnamed(directory, mode);
+  }
+  int TryLockExclusive(int fd) override {
+    ++locks;
+    return ForwardingHostFileSystem::TryLockExclusive(fd);
+  }
+  int HoldName(const std::string& name) override {
+    ++marks;
+    return ForwardingHostFileSystem::HoldName(name);
+  }
+  int changes = 0;
+  int locks = 0;
+  int marks = 0;
+};
+
+TEST(CheckedFile, NothingIsWrittenLockedOrMarked) {
+  CheckWatchingHost host;
+  TestMachine machine(host);
+  machine.MakeDirectory("FILES");
+  std::vector<std::string> lines = SoundLines();
+  lines[20] = "9";
+  lines.insert(lines.end(), {" Files", "C:\\FILES", " Gone", "C:\\GONE"});
+  machine.WriteFile("CATLOG.CFG", CrLf(lines));
+  const ConfigurationCheck check = CheckConfiguration(machine.files, machine.dos, 1, "CATLOG.CFG");
+  EXPECT_EQ(check.problems.size(), 2u);
+  EXPECT_EQ(host.changes, 0);
+  EXPECT_EQ(host.locks, 0);
+  EXPECT_EQ(host.marks, 0);
 }
 
 }  // namespace
