@@ -51,8 +51,8 @@ void BM_GetlineCopyOf1MLines(benchmark::State& run) {
 }
 BENCHMARK(BM_GetlineCopyOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the rewrite does with a file of 1,000,000 lines: count its lines,
-// then copy it into a replacement with the new count and commit it.
+// What the rewrite does with a file of 1,000,000 lines: read it once, count
+// its lines, write it into a replacement with the new count and commit it.
 void BM_CountRewriteCopyOf1MLines(benchmark::State& run) {
   CountingHostFileSystem host(dos::RealHostFileSystem());
   TestMachine machine(host);
@@ -60,19 +60,13 @@ void BM_CountRewriteCopyOf1MLines(benchmark::State& run) {
   TextFiles& files = machine.files;
   long writes_per_rewrite = 0;
   for (auto _ : run) {
-    files.OpenFile(1, "CATLOG.CFG", FileMode::ForInput);
-    int lines = 0;
-    while (files.AtEndOfFile(1) == 0) {
-      files.ReadLine(1);
-      ++lines;
-    }
-    files.CloseFile(1);
     host.writes = 0;
-    files.OpenFile(1, "CATLOG.CFG", FileMode::ForInput);
-    files.OpenReplacement(2, "CATLOG.CFG");
-    CopyWithCount(files, 1, 2, (lines - 21) / 2);
-    files.CloseFile(1);
+    files.OpenLocked(1, "CATLOG.CFG");
+    const ConfigurationText text = ReadConfiguration(files, 1);
+    files.OpenReplacementOfLocked(2, 1);
+    WriteWithCount(files, 2, text, text.Entries());
     files.CommitReplacement(2);
+    files.CloseFile(1);
     writes_per_rewrite = host.writes;
   }
   run.counters["host_writes"] = static_cast<double>(writes_per_rewrite);

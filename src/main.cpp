@@ -11,6 +11,7 @@
 #include "platform/error_output.h"
 #include "platform/process.h"
 #include "platform/terminal/curses_terminal.h"
+#include "shell/check_command.h"
 #include "shell/command_line.h"
 #include "shell/run_program.h"
 
@@ -31,6 +32,7 @@ std::optional<int> AnswerBeforeTerminal(const kelvor::CommandLine& command) {
       kelvor::WriteStderrLine("kelvor: " + command.problem);
       return 2;
     case CommandLineRequest::Run:
+    case CommandLineRequest::Check:
       break;
   }
   return std::nullopt;
@@ -45,6 +47,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> drive_warnings;
   const dos::DriveSettings drives =
       startup::DriveSettingsAtStart(drive_warnings);  // warns before the screen opens
+  if (command.request == CommandLineRequest::Check) {
+    dos::Dos dos(dos::RealHostFileSystem(), drives, dos::HostWorkingDirectory());
+    TextFiles files(dos);
+    return RunCheckCommand(files, dos, command);
+  }
   std::string problem;
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal(problem);
   if (!terminal) {

@@ -37,9 +37,11 @@ class LeavingTheChooser {
 
 }  // namespace
 
-void ChooseConfigFile(Program& program, std::string& result, short& status) {
+void ChooseConfigFile(Program& program, std::string& result, short& status,
+                      const ChosenFileCheck& accepts) {
   // Several thousand texts: kept off the stack.
   auto state = std::make_unique<ChooserState>();
+  state->accepts = accepts;
   const LeavingTheChooser leaving(program.console, *state);
   SetUpChooserScreen(program.console);
   // A fresh state has the file grid in focus and the pattern *.*.

@@ -11,6 +11,7 @@ namespace kelvor {
 
 // On Chosen, result is the full path of the file. The current drive and
 // directory are left as the last listing had them.
-void ChooseConfigFile(Program& program, std::string& result, short& status);
+void ChooseConfigFile(Program& program, std::string& result, short& status,
+                      const ChosenFileCheck& accepts = {});
 
 }  // namespace kelvor

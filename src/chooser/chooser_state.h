@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,10 @@ inline constexpr int kGridRows = 12;
 inline constexpr int kDirectoryListSlots = kScanSlots;
 inline constexpr int kDisplayColumns = 3;
 inline constexpr int kDisplayLines = 12;
+
+// Whether the file chosen (its full path) is one the caller can take; the
+// chooser stays on a file it cannot.
+using ChosenFileCheck = std::function<bool(const std::string& path)>;
 
 inline constexpr int kFileFocus = 1;
 inline constexpr int kDirectoryFocus = 2;
@@ -48,6 +53,8 @@ struct ChooserState {
   int saved_file_column = 0;
   int saved_file_row = 0;
   int saved_directory_row = 0;
+
+  ChosenFileCheck accepts;
 
   std::string target_path;
   std::string listing_drive;

@@ -162,6 +162,11 @@ ChooserStatus FileGridLoop(Program& program, ChooserState& state, std::string& r
         state.focus = kDirectoryFocus;
         return SwitchList;
       case key_code::kEnter:
+        if (state.accepts && !state.accepts(state.ListedPath(result))) {
+          console.Beep();
+          ShowNotAConfiguration(console, state, result);
+          break;
+        }
         result = state.ListedPath(result);
         return Chosen;
       default:

@@ -7,7 +7,7 @@
 
 namespace kelvor {
 
-PickOutcome PickConfigFile(Program& program) {
+PickOutcome PickConfigFile(Program& program, const ChosenFileCheck& accepts) {
   Console& console = program.console;
   console.SetScreen(0, 1, 1);
   console.ClearWindow();
@@ -16,7 +16,7 @@ PickOutcome PickConfigFile(Program& program) {
   std::string chosen_file_name;
   short chooser_status = Cancelled;
   try {
-    ChooseConfigFile(program, chosen_file_name, chooser_status);
+    ChooseConfigFile(program, chosen_file_name, chooser_status, accepts);
   } catch (...) {
     // Leaving early (a break, an error end) still puts the drive and the
     // directory back; a failure of that is not allowed to hide the first.

@@ -16,6 +16,10 @@ constexpr int kDriveErrorColumn = 34;
 constexpr std::string_view kDriveError = "Drive Error";
 constexpr std::string_view kCut = "...";
 
+// A grid text is an 8.3 name: the widest note of a file that is not a
+// configuration.
+constexpr std::size_t kWidestRefusal = 12 + kNotAConfiguration.size();
+
 // Both notes are centred on row 25; blanking the longer clears either.
 constexpr std::size_t kNoteWidth = std::max(kScanCutNote.size(), kDirectoryCutNote.size());
 
@@ -57,13 +61,23 @@ bool HoldsOnlyTheHostName(const Console& console, const ChooserState& state) {
 void ShowDriveError(Console& console, ChooserState& state) {
   ClearHostName(console, state);
   console.Tone(1000, 3);
+  BlankBottomRowNote(console, CentredNoteColumn(kWidestRefusal), kWidestRefusal);
   ShowBottomRowNote(console, kDriveErrorColumn, kDriveError, 31);
+}
+
+void ShowNotAConfiguration(Console& console, ChooserState& state, std::string_view name) {
+  ClearHostName(console, state);
+  ClearCapacityNote(console, state);
+  BlankBottomRowNote(console, CentredNoteColumn(kWidestRefusal), kWidestRefusal);
+  const std::string text = std::string(name) + std::string(kNotAConfiguration);
+  ShowBottomRowNote(console, CentredNoteColumn(text.size()), text, 31);
 }
 
 void ClearDriveError(Console& console, ChooserState& state) {
   ClearHostName(console, state);
-  console.MoveCursor(kRow, kDriveErrorColumn);
-  console.PrintText(std::string(kDriveError.size(), ' '), LineEnd::No);
+  // The note may stand there from an earlier run of the chooser too.
+  BlankBottomRowNote(console, CentredNoteColumn(kWidestRefusal), kWidestRefusal);
+  BlankBottomRowNote(console, kDriveErrorColumn, kDriveError.size());
 }
 
 void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text) {

@@ -15,7 +15,12 @@ namespace kelvor {
 
 // The tone and the blinking "Drive Error".
 void ShowDriveError(Console& console, ChooserState& state);
-// Blanks where "Drive Error" stands (after a drive was selected).
+// "NAME is not a configuration file", in the style of "Drive Error" and
+// blanked with it.
+void ShowNotAConfiguration(Console& console, ChooserState& state, std::string_view name);
+inline constexpr std::string_view kNotAConfiguration = " is not a configuration file";
+// Blanks where "Drive Error" stands (after a drive was selected), and the
+// note of a file that is not a configuration.
 void ClearDriveError(Console& console, ChooserState& state);
 
 // A listing cut at a capacity says so, in the same blinking white, until it

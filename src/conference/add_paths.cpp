@@ -5,6 +5,7 @@
 #include "conference/conference_list.h"
 #include "conference/conference_picker.h"
 #include "conference/config_rewrite.h"
+#include "config/configuration_head.h"
 #include "program/in_use_note.h"
 
 namespace kelvor {
@@ -13,16 +14,23 @@ void AddPaths(Program& program) {
   Console& console = program.console;
   TextFiles& files = program.files;
   DisableMenuTraps(console);
-  if (PickConfigFile(program) == PickOutcome::Cancelled) return;
+  // Entries appended to anything but a configuration would corrupt it.
+  const auto configuration = [&files](const std::string& path) {
+    return ReadsAsConfiguration(files, kConfigFileNumber, path);
+  };
+  if (PickConfigFile(program, configuration) == PickOutcome::Cancelled) return;
   InUseNote note(program);
 
-  PickerState state{program, 0, 0, 0, {}};
-  // Opened for appending and closed at once: a missing file is made, and one
-  // that cannot be written is reported before any conference is listed.
-  // Each pick then goes in through a replacement of its own.
-  files.OpenFile(kConfigFileNumber, program.ConfigFileName, FileMode::ForAppend);
+  // A replacement begun and dropped: a file that cannot be written is
+  // reported before any conference is listed, and nothing is made. Each pick
+  // then goes in through a replacement of its own.
+  files.OpenReplacement(kConfigFileNumber, program.ConfigFileName);
   files.CloseFile(kConfigFileNumber);
-  state.conference_count = BuildConferenceList(files);
+  PickerState state{.program = program,
+                    .conference_count = BuildConferenceList(files),
+                    .shown_number = 0,
+                    .page_count = 0,
+                    .counted = {}};
   files.OpenFile(kReaderFileNumber, kConferenceListFile, FileMode::ForInput);
 
   console.SetTextWindow(1, 24);

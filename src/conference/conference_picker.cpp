@@ -42,15 +42,15 @@ void ShowConferencePages(PickerState& state) {
   Console& console = state.program.console;
   TextFiles& files = state.program.files;
   while (files.AtEndOfFile(kReaderFileNumber) == 0) {
-    ++state.ShownNumber;
-    ++state.PageCount;
+    ++state.shown_number;
+    ++state.page_count;
     const ConferenceRecord record = ReadConferenceRecord(files);
     console.PrintText(" ", LineEnd::No);
-    console.PrintInteger(state.ShownNumber, LineEnd::No);
+    console.PrintInteger(state.shown_number, LineEnd::No);
     console.PrintText("-> ", LineEnd::No);
     console.PrintText(record.Name, LineEnd::Yes);
-    if (state.PageCount == kConferencesPerPage) {
-      state.PageCount = 0;
+    if (state.page_count == kConferencesPerPage) {
+      state.page_count = 0;
       ChooseConference(state);
     }
   }
@@ -88,7 +88,7 @@ bool LookupConference(PickerState& state, std::string_view answer) {
   AddDirectories(state.program, record.Name, record.DirListFile, state.counted);
 
   files.OpenFile(kReaderFileNumber, kConferenceListFile, FileMode::ForInput);
-  state.ShownNumber = 0;
+  state.shown_number = 0;
   return true;
 }
 

@@ -18,8 +18,8 @@ inline constexpr std::string_view kConferencePrompt = "Choose Conference (or Y =
 struct PickerState {
   Program& program;
   int conference_count = 0;  // records in the conference list
-  short ShownNumber = 0;
-  short PageCount = 0;
+  short shown_number = 0;    // of the last conference listed
+  short page_count = 0;      // conferences listed since the last prompt
   // The configuration file as the last pick left it.
   CountedFile counted;
 };

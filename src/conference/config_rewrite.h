@@ -12,11 +12,6 @@
 
 namespace kelvor {
 
-// Copies the configuration file that `reader` holds open, line by line,
-// into the replacement that `writer` holds open, with `count` in place of
-// line 21. One line at a time is held, whatever the size of the file.
-void CopyWithCount(TextFiles& files, int reader, int writer, int count);
-
 // The configuration file as this process last committed it with a count
 // that matches its entries: while the file on disk is still that one (the
 // same inode, change time and size), its count needs no recount.

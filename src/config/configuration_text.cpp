@@ -2,12 +2,43 @@
 
 #include <string_view>
 
+#include "files/append_point.h"
 #include "files/text_file_reading.h"
 
 namespace kelvor {
 
 std::string CountText(int entry_count) {
   return std::to_string(entry_count);
+}
+
+std::optional<int> EntryCountOf(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+  if (digits.size() > 5) return std::nullopt;
+  int value = 0;
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + (digit - '0');
+  }
+  if (value > kMostEntries) return std::nullopt;
+  return value;
+}
+
+std::vector<TextLine> LinesOf(std::string_view bytes) {
+  std::vector<TextLine> lines;
+  text_reading::TextSource source(bytes);
+  while (source.Peek() >= 0) {
+    std::string text = text_reading::ReadLineFrom(source);
+    lines.push_back({std::move(text), bytes.size() - source.Run().size()});
+  }
+  return lines;
+}
+
+std::string_view ConfigurationText::CountLine() const {
+  if (line_count < kEntryCountLine) return {};
+  if (!plain) return lines[kEntryCountLine - 1];
+  return std::string_view(bytes).substr(count_line_start, count_line_end - 2 - count_line_start);
 }
 
 namespace {
@@ -34,8 +65,7 @@ ConfigurationText ReadConfiguration(TextFiles& files, int number) {
   text.bytes = files.ReadRest(number);
   if (TakePlainLines(text)) return text;
   text.plain = false;
-  text_reading::TextSource source(text.bytes);
-  while (source.Peek() >= 0) text.lines.push_back(text_reading::ReadLineFrom(source));
+  for (TextLine& line : LinesOf(text.bytes)) text.lines.push_back(std::move(line.text));
   text.line_count = text.lines.size();
   return text;
 }
@@ -52,6 +82,13 @@ void WriteWithCount(TextFiles& files, int writer, const ConfigurationText& text,
     const bool count_line = line + 1 == kEntryCountLine;
     files.WriteText(writer, count_line ? CountText(count) : text.lines[line], LineEnd::Yes);
   }
+}
+
+void WriteForAppending(TextFiles& files, int writer, const ConfigurationText& text) {
+  const std::string_view kept = std::string_view(text.bytes).substr(0, AppendPointOf(text.bytes));
+  files.WriteText(writer, kept, LineEnd::No);
+  if (!kept.empty() && kept.back() != '\r' && kept.back() != '\n')
+    files.WriteText(writer, "", LineEnd::Yes);
 }
 
 }  // namespace kelvor

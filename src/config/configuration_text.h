@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/text_files.h"
@@ -18,6 +20,21 @@ inline constexpr int kMostEntries = 32767;
 
 // The count as the configuration file holds it: the digits alone.
 std::string CountText(int entry_count);
+
+// Line 21 as an entry count: blanks trimmed at both ends, 1 to 5 decimal
+// digits of value 0 to 32,767. Nothing for any other text.
+std::optional<int> EntryCountOf(std::string_view line);
+
+// One line as the readers take it (NUL bytes dropped, the line end not
+// part of it), and the offset just past it and its line end in the bytes.
+struct TextLine {
+  std::string text;
+  std::size_t end = 0;
+};
+
+// The lines of `bytes` as the readers take them: a CR ends a line (with the
+// LF after it), a Ctrl-Z ends the data.
+std::vector<TextLine> LinesOf(std::string_view bytes);
 
 // A configuration file in memory, as the reading rules take its lines.
 struct ConfigurationText {
@@ -36,6 +53,8 @@ struct ConfigurationText {
     return line_count >= kEntryCountLine && (line_count - kEntryCountLine) % 2 == 0;
   }
   int Entries() const { return static_cast<int>((line_count - kEntryCountLine) / 2); }
+  // Line 21 (empty in a file that ends before it).
+  std::string_view CountLine() const;
 };
 
 // Reads the rest of the file open under `number`.
@@ -44,5 +63,10 @@ ConfigurationText ReadConfiguration(TextFiles& files, int number);
 // Writes the file's lines to the file open for writing under `writer`, with
 // `count` in place of line 21.
 void WriteWithCount(TextFiles& files, int writer, const ConfigurationText& text, int count);
+
+// Writes the file as appending to it starts from: its bytes up to the append
+// point (a Ctrl-Z near the end), and a line end after a last line that has
+// none, so that what is written next starts a line of its own.
+void WriteForAppending(TextFiles& files, int writer, const ConfigurationText& text);
 
 }  // namespace kelvor

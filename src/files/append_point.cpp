@@ -4,12 +4,11 @@
 #include <vector>
 
 namespace kelvor {
-namespace {
-
-// ForAppend looks for a Ctrl-Z this far back from the end.
-constexpr std::uint32_t kAppendLookBack = 128;
-
-}  // namespace
+std::size_t AppendPointOf(std::string_view bytes) {
+  const std::size_t tail = bytes.size() - std::min<std::size_t>(bytes.size(), kAppendLookBack);
+  const std::size_t found = bytes.find('\x1A', tail);
+  return found == std::string_view::npos ? bytes.size() : found;
+}
 
 dos::DosError FindAppendPoint(dos::Dos& dos_, dos::Handle handle, std::uint32_t& start,
                               std::uint32_t& size) {
@@ -25,8 +24,8 @@ dos::DosError FindAppendPoint(dos::Dos& dos_, dos::Handle handle, std::uint32_t&
     std::size_t got = 0;
     const dos::DosError error = dos_.Read(handle, tail, look_back, got);
     if (error != dos::DosError::None) return dos::DosError::ReadFault;
-    const char* found = std::find(tail, tail + got, '\x1A');
-    if (found != tail + got) start = size - look_back + static_cast<std::uint32_t>(found - tail);
+    const std::size_t found = AppendPointOf(std::string_view(tail, got));
+    if (found < got) start = size - look_back + static_cast<std::uint32_t>(found);
   }
   return dos::DosError::None;
 }

@@ -11,6 +11,13 @@
 
 namespace kelvor {
 
+// ForAppend looks for a Ctrl-Z this far back from the end.
+inline constexpr std::uint32_t kAppendLookBack = 128;
+
+// Where appending to a file holding `bytes` starts: the offset of the first
+// Ctrl-Z in its last 128 bytes, or its size.
+std::size_t AppendPointOf(std::string_view bytes);
+
 // Finds where appending starts: the first Ctrl-Z in the last 128 bytes, or
 // the end. Only that tail is read.
 dos::DosError FindAppendPoint(dos::Dos& dos_, dos::Handle handle, std::uint32_t& start,

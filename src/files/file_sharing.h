@@ -39,7 +39,8 @@ class FileSharing final : public dos::ReplacementPolicy {
   FileSharing(const FileSharing&) = delete;
   FileSharing& operator=(const FileSharing&) = delete;
 
-  // Opens a file for reading and writing (made when missing) and holds an
+  // Opens a file for reading and writing (a missing one is FileNotFound:
+  // nothing is made) and holds an
   // exclusive lock on it until the handle is closed, so that a read of the
   // file, its replacement and the commit never interleave with another
   // process's. The lock is on the file itself: a file another process
@@ -51,6 +52,8 @@ class FileSharing final : public dos::ReplacementPolicy {
   // write is opened for reading. Errors as Dos::Open; a device is opened as
   // it is.
   dos::DosError OpenLocked(std::string_view name, dos::OpenedFile& out);
+  // The same for a name already resolved.
+  dos::DosError OpenLocked(const dos::ResolvedName& name, dos::OpenedFile& out);
   // For tests: how long OpenLocked waits (kLockWait).
   void SetLockWait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
   // Tells other kelvor processes on this machine that this one works on the
@@ -64,6 +67,8 @@ class FileSharing final : public dos::ReplacementPolicy {
   void ReleaseInUse(int mark);
   // The stamp of the file as it is now; FileNotFound, and errors as Resolve.
   dos::DosError FileStampOf(std::string_view name, FileStamp& out) const;
+  // The same for a name already resolved.
+  dos::DosError FileStampOf(const dos::ResolvedName& name, FileStamp& out) const;
 
   // The login name of the user who owns a host file ("" when it cannot be
   // told): whom a refused replacement names.

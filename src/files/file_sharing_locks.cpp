@@ -67,10 +67,14 @@ FileSharing::~FileSharing() {
 }
 
 DosError FileSharing::OpenLocked(std::string_view name, dos::OpenedFile& out) {
+  return OpenLocked(dos_.Resolve(name), out);
+}
+
+DosError FileSharing::OpenLocked(const dos::ResolvedName& name, dos::OpenedFile& out) {
   Refuse(DosError::None, "");
   const Clock::time_point deadline = Clock::now() + lock_wait_;
   for (;;) {
-    DosError error = dos_.Open(name, dos::OpenIntent::ReadWriteOrCreate, out);
+    DosError error = dos_.Open(name, dos::OpenIntent::ReadWriteExisting, out);
     // A file this process may only read can still be locked (and read):
     // what refuses the write comes when it is replaced.
     if (error == DosError::AccessDenied)
@@ -157,8 +161,11 @@ void FileSharing::ReleaseInUse(int mark) {
 }
 
 DosError FileSharing::FileStampOf(std::string_view name, FileStamp& out) const {
+  return FileStampOf(dos_.Resolve(name), out);
+}
+
+DosError FileSharing::FileStampOf(const dos::ResolvedName& resolved, FileStamp& out) const {
   out = FileStamp{};
-  const dos::ResolvedName resolved = dos_.Resolve(name);
   if (resolved.error != DosError::None) return resolved.error;
   if (resolved.kind != dos::EntryKind::File) return DosError::FileNotFound;
   HostStatus status;

@@ -64,6 +64,26 @@ std::string TextFileRecord::TakeRest() {
   }
 }
 
+std::string TextFileRecord::TakeUpTo(std::size_t most) {
+  const std::size_t buffered = std::min(count_ - next_, most);
+  std::string bytes(buffer_.data() + next_, buffered);
+  next_ += buffered;
+  while (bytes.size() < most) {
+    const std::size_t have = bytes.size();
+    bytes.resize(most);
+    std::size_t got = 0;
+    const dos::DosError error = dos_.Read(handle_, bytes.data() + have, most - have, got);
+    bytes.resize(have + got);
+    if (error != dos::DosError::None)
+      Fail(error == dos::DosError::DeviceFault ? error : dos::DosError::ReadFault);
+    if (got == 0) {
+      at_end_ = true;
+      break;
+    }
+  }
+  return bytes;
+}
+
 void TextFileRecord::Put(std::string_view bytes) {
   while (!bytes.empty()) {
     if (count_ == buffer_.size()) Flush();

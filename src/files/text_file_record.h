@@ -57,6 +57,8 @@ class TextFileRecord {
   // and what follows it included), in one piece; the file is then at its
   // end.
   std::string TakeRest();
+  // The same for at most `most` bytes: fewer only where the file ends.
+  std::string TakeUpTo(std::size_t most);
 
   // --- Writing ----------------------------------------------------------------
   void Put(std::string_view bytes);

@@ -36,6 +36,24 @@ void TextFiles::OpenReplacementOf(int number, std::string_view target, dos::Link
   });
 }
 
+void TextFiles::OpenReplacementOfLocked(int number, int locked, std::source_location step) {
+  AtStep(step, Describing(Op::OpenForWriting, locked), [&]() -> void {
+    if (number < kFirstFileNumber || number > kLastFileNumber)
+      RaiseError(error::kBadFileNameOrNumber);
+    if (files_[number]) RaiseError(error::kFileAlreadyOpen);
+    const dos::ResolvedName& resolved = Record(locked).resolved;
+    if (IsOpenForWriting(resolved.full_name, resolved.host_path))
+      RaiseError(error::kFileAlreadyOpen);
+    dos::OpenedFile opened;
+    if (const dos::DosError error = dos_.OpenReplacement(resolved, opened);
+        error != dos::DosError::None)
+      Raise(error);
+    auto record = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForOutput);
+    if (!record->IsDevice()) record->MarkReplacement();
+    files_[number] = std::move(record);
+  });
+}
+
 void TextFiles::OpenAppendingReplacement(int number, std::string_view target,
                                          std::source_location step) {
   AtStep(step, Describing(Op::OpenForAppending, target), [&]() -> void {

@@ -143,19 +143,25 @@ void TextFiles::OpenLocked(int number, std::string_view name, std::source_locati
   AtStep(step, Describing(Op::OpenForReading, name), [&]() -> void {
     // The file may be open under another number (its replacement among
     // them): the lock is about other processes.
-    CheckOpen(number, name, FileMode::ForInput);
+    dos::ResolvedName resolved = CheckOpen(number, name, FileMode::ForInput);
     const std::uint64_t mark = FaultMark();
     dos::OpenedFile opened;
-    if (const dos::DosError error = sharing_->OpenLocked(name, opened);
+    if (const dos::DosError error = sharing_->OpenLocked(resolved, opened);
         error != dos::DosError::None)
       RaiseRefused(error, NamedCause(Op::OpenForReading, name, mark));
     files_[number] = std::make_unique<OpenFileRecord>(dos_, opened, FileMode::ForInput);
+    files_[number]->resolved = std::move(resolved);
   });
 }
 
 std::string TextFiles::ReadRest(int number, std::source_location step) {
   return AtStep(step, Describing(Op::Read, number),
                 [&]() -> std::string { return ReadableRecord(number).TakeRest(); });
+}
+
+std::string TextFiles::ReadBytes(int number, std::size_t most, std::source_location step) {
+  return AtStep(step, Describing(Op::Read, number),
+                [&]() -> std::string { return ReadableRecord(number).TakeUpTo(most); });
 }
 
 // Writes out the buffer; a failed write closes the file (a replacement's

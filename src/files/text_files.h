@@ -92,16 +92,27 @@ class TextFiles {
   void CommitReplacement(int number, std::source_location step = std::source_location::current());
 
   // --- Files another kelvor process may change at the same time ------------
-  // Opens the file for reading as ForInput does (made empty when missing)
-  // and holds an exclusive lock on it until the number is closed: no other
-  // kelvor process commits a replacement of it in between. While another
-  // holds the lock, it waits, taking keys (a break ends the wait);
-  // "Permission denied" when the lock is still held after ten seconds.
+  // Opens the file for reading as ForInput does (a missing file is "File
+  // not found": nothing is made) and holds an exclusive lock on it until the number is closed: no
+  // other kelvor process commits a replacement of it in between. While another holds the lock, it
+  // waits, taking keys (a break ends the wait); "Permission denied" when the lock is still held
+  // after ten seconds.
   void OpenLocked(int number, std::string_view name,
                   std::source_location step = std::source_location::current());
+  // A replacement (OpenReplacement) of the file that OpenLocked holds open
+  // under `locked`, by the name that open resolved: no look-up of its own.
+  void OpenReplacementOfLocked(int number, int locked,
+                               std::source_location step = std::source_location::current());
+  // The stamp (StampOf) of what the name of the file that OpenLocked holds
+  // open under `locked` leads to now, by the name that open resolved.
+  bool StampOfLocked(int locked, FileStamp& out) const;
   // Reading: the rest of the file in one piece, byte for byte (line ends,
   // NUL and Ctrl-Z bytes as they are); the file is then at its end.
   std::string ReadRest(int number, std::source_location step = std::source_location::current());
+  // Reading: the next bytes as they are, as ReadRest gives them, but at
+  // most `most` of them; fewer only where the file ends.
+  std::string ReadBytes(int number, std::size_t most,
+                        std::source_location step = std::source_location::current());
   // What tells this content of the file from any other (its inode, change
   // time and size); false for a file that is missing or cannot be looked at.
   bool StampOf(std::string_view name, FileStamp& out) const;

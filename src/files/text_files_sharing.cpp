@@ -4,11 +4,19 @@
 // a refusal of the sharing policy gives the error's cause.
 #include "files/file_sharing.h"
 #include "files/text_files.h"
+#include "files/text_files_steps.h"
 
 namespace kelvor {
 
 bool TextFiles::StampOf(std::string_view name, FileStamp& out) const {
   return sharing_->FileStampOf(name, out) == dos::DosError::None;
+}
+
+bool TextFiles::StampOfLocked(int locked, FileStamp& out) const {
+  if (locked < text_files_steps::kFirstFileNumber || locked > text_files_steps::kLastFileNumber)
+    return false;
+  const auto& record = files_[static_cast<std::size_t>(locked)];
+  return record && sharing_->FileStampOf(record->resolved, out) == dos::DosError::None;
 }
 
 int TextFiles::MarkInUse(std::string_view name, int& other) {

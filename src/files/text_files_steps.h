@@ -17,6 +17,9 @@ struct TextFiles::OpenFileRecord : TextFileRecord {
   using TextFileRecord::TextFileRecord;
   // The last byte written (the copy of an appending replacement included).
   int last_written = -1;
+  // What the name of a locked open resolved to: its replacement and its
+  // stamp need no look-up of their own.
+  dos::ResolvedName resolved;
   void PutTracked(std::string_view bytes) {
     if (bytes.empty()) return;
     Put(bytes);

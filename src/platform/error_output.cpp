@@ -54,7 +54,9 @@ std::string TerminalSafe(std::string_view text, StderrCharset charset) {
   return out;
 }
 
-void WriteStderrLine(std::string_view line) {
+namespace {
+
+void WriteSafeLine(int fd, std::string_view line) {
   // Asked here, not handed in: the first lines come before the terminal is
   // set up. The locale does not change while the program runs.
   static const StderrCharset charset = UseLocale() ? StderrCharset::Utf8 : StderrCharset::Other;
@@ -62,13 +64,23 @@ void WriteStderrLine(std::string_view line) {
   out.push_back('\n');
   std::string_view rest = out;
   while (!rest.empty()) {
-    const ssize_t put = ::write(STDERR_FILENO, rest.data(), rest.size());
+    const ssize_t put = ::write(fd, rest.data(), rest.size());
     if (put <= 0) {
       if (put < 0 && errno == EINTR) continue;
       return;  // nowhere left to tell
     }
     rest.remove_prefix(static_cast<std::size_t>(put));
   }
+}
+
+}  // namespace
+
+void WriteStderrLine(std::string_view line) {
+  WriteSafeLine(STDERR_FILENO, line);
+}
+
+void WriteStdoutLine(std::string_view line) {
+  WriteSafeLine(STDOUT_FILENO, line);
 }
 
 }  // namespace kelvor

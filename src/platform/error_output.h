@@ -21,5 +21,7 @@ std::string TerminalSafe(std::string_view text, StderrCharset charset);
 // character set of the user's locale. Host names and messages are taken as
 // the host spells them (UTF-8); DOS names go through dos::HostFormOf first.
 void WriteStderrLine(std::string_view line);
+// The same on stdout, for a report that carries data too.
+void WriteStdoutLine(std::string_view line);
 
 }  // namespace kelvor

@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -25,6 +26,7 @@ std::optional<char32_t> NextCharacter(const std::string& text, std::size_t& at) 
 CommandLineRequest OptionRequest(const std::string& word) {
   if (word == "--help" || word == "-h") return CommandLineRequest::ShowUsage;
   if (word == "--version") return CommandLineRequest::ShowVersion;
+  if (word == "--check") return CommandLineRequest::Check;
   return CommandLineRequest::Refused;
 }
 
@@ -79,9 +81,14 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
       command.request = OptionRequest(argument);
       if (command.request == CommandLineRequest::Refused)
         command.problem = "unknown option " + argument + "; see kelvor --help";
+    } else if (command.request == CommandLineRequest::Check) {
+      // A script's mistake must not pass for a check.
+      command.request = CommandLineRequest::Refused;
+      command.problem = "--check takes a file name, not " + argument + "; see kelvor --help";
     }
   }
-  if (command.request != CommandLineRequest::Run) return command;
+  if (command.request != CommandLineRequest::Run && command.request != CommandLineRequest::Check)
+    return command;
   std::vector<std::string> taken(name_words.size());
   for (std::size_t i = 0; i < name_words.size(); ++i) {
     if (!ArgumentInCodePage437(name_words[i], taken[i], command.problem)) {
@@ -91,6 +98,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   command.text = CommandLineText(taken);
+  for (std::size_t i = 0; i < name_words.size(); ++i)
+    command.typed += (i > 0 ? " " : "") + name_words[i];
+  command.typed.erase(0, std::min(command.typed.find_first_not_of(' '), command.typed.size()));
   return command;
 }
 

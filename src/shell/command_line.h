@@ -12,12 +12,14 @@ enum class CommandLineRequest {
   Run,          // `text` is the command-line text, in code page 437
   ShowUsage,    // --help or -h
   ShowVersion,  // --version
+  Check,        // --check: `text` is the file to check, `typed` as typed
   Refused,      // an unknown option, or a name it cannot take: `problem` says why
 };
 
 struct CommandLine {
   CommandLineRequest request = CommandLineRequest::Run;
   std::string text;
+  std::string typed;  // the name words joined as they were typed (UTF-8)
   std::string problem;
 };
 

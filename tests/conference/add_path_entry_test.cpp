@@ -10,6 +10,7 @@
 #include "conference/directory_entry.h"
 #include "conference_fixture.h"
 #include "console/error.h"
+#include "support/error_of.h"
 #include "support/faulty_host_file_system.h"
 
 namespace kelvor::testing {
@@ -172,10 +173,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickFault,
                            }
                          });
 
-TEST(PickOnDisk, AMissingFileIsMadeWithTheEntry) {
+// Key 3 takes only a configuration that is there: one that went away since
+// it was chosen is reported, and the pick makes no file in its place.
+TEST(PickOnDisk, AMissingFileIsReportedAndNotMade) {
   PickMachine step;
-  step.PickThenStop("2\r");
-  EXPECT_EQ(step.board.machine.ReadFile("CATLOG.CFG"), EntryBytes(2));
+  step.board.Type("2\r");
+  EXPECT_EQ(ErrorOf([&] { AddDirectories(step.board.program, "Main Board", "C:\\PCB\\DIR1"); }),
+            error::kFileNotFound);
+  EXPECT_EQ(step.board.RootNames(), (std::vector<std::string>{"PCB"}));
 }
 
 // The count is an integer field: a pick past 32,767 entries beeps.

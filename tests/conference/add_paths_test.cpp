@@ -122,14 +122,28 @@ TEST(AddPaths, TwoDirectoriesAddedAndCounted) {
   EXPECT_EQ(board.machine.console.WindowBottom(), 24);
 }
 
-TEST(AddPaths, AFileWithoutACountLineGetsItsEntriesAndNoCount) {
-  ConferenceMachine board;
-  board.SetUpBoard(3, 4);
-  board.machine.WriteFile("CATLOG.CFG", "");
-  board.ChooseConfigThen("2\r1\r3\r0\rY\r");
-  EXPECT_EQ(ErrorOf([&] { board.RunAddPaths(); }), 0);
-  EXPECT_EQ(board.machine.terminal.KeysLeft(), 0u);
-  EXPECT_EQ(board.Config(), WithEntries({}, {1, 3}));
+// Entries appended to a file that is no configuration would corrupt it: the
+// chooser refuses it and stays, and nothing is written or rebuilt.
+TEST(AddPaths, AFileWithoutACountLineIsRefusedInTheChooser) {
+  std::vector<std::string> with_nul = ConfigLines("1", 1);
+  with_nul[0] = std::string("BBS\0Name", 8);
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"empty", ""},
+      {"twenty lines", CrLf(std::vector<std::string>(20, "setting"))},
+      {"a count of letters", CrLf(ConfigLines("one", 1))},
+      {"a NUL byte in a setting", CrLf(with_nul)},
+  };
+  for (const auto& [label, bytes] : files) {
+    ConferenceMachine board;
+    board.SetUpBoard(3, 4);
+    board.machine.WriteFile("CATLOG.CFG", bytes);
+    board.ChooseConfigThen("\x1b");
+    EXPECT_EQ(ErrorOf([&] { board.RunAddPaths(); }), 0) << label;
+    EXPECT_EQ(board.machine.terminal.KeysLeft(), 0u) << label;
+    EXPECT_EQ(board.machine.ReadFile("CATLOG.CFG"), bytes) << label;
+    EXPECT_EQ(board.RootNames(), (std::vector<std::string>{"CATLOG.CFG", "KELVOR.DAT", "PCB"}))
+        << label << ": no Catlog.Dat";
+  }
 }
 
 TEST(AddPaths, ALastLineWithoutLineEndKeepsItsOwnLine) {

@@ -6,12 +6,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "conference/config_rewrite.h"
 #include "conference_fixture.h"
+#include "support/error_of.h"
 #include "support/forwarding_host_file_system.h"
 
 namespace kelvor::testing {
@@ -24,6 +26,7 @@ class WatchingHost : public ForwardingHostFileSystem {
   WatchingHost() : ForwardingHostFileSystem(dos::RealHostFileSystem()) {}
   int Open(const std::string& path, unsigned flags, std::uint32_t mode) override {
     const int fd = ForwardingHostFileSystem::Open(path, flags, mode);
+    if (path == config && (flags & dos::host_open::kCreate) != 0) ++creating_opens;
     if (fd >= 0 && path == config) config_fds.insert(fd);
     return fd;
   }
@@ -47,6 +50,7 @@ class WatchingHost : public ForwardingHostFileSystem {
   std::string config;
   std::set<int> config_fds;
   std::int64_t bytes_read = 0;
+  int creating_opens = 0;
   int commits = 0;
   int commits_under_lock = 0;
 
@@ -129,13 +133,35 @@ TEST_F(OnePick, LinesThatAreNotPlainAreWrittenAsTheyRead) {
   }
 }
 
-TEST_F(OnePick, AFileOfNoWholeEntriesIsAppendedToByteForByte) {
+TEST_F(OnePick, AFileOfNoWholeEntriesIsAppendedToByteForByteFromOneRead) {
   const std::string odd = CrLf(ConfigLines("1", 1)) + "odd line";
-  Write(odd);
-  CountedFile counted;
-  ASSERT_TRUE(AddPathEntry(program, " new", "new path", counted));
-  EXPECT_EQ(Read(), odd + "\r\n new\r\nnew path\r\n");
-  EXPECT_FALSE(counted.known) << "its count is not one this process wrote";
+  const std::string behind_ctrl_z = CrLf(ConfigLines("1", 1)) + "odd\r\n\x1Aold tail";
+  const struct {
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {odd, odd + "\r\n new\r\nnew path\r\n"},
+      {behind_ctrl_z, CrLf(ConfigLines("1", 1)) + "odd\r\n new\r\nnew path\r\n"},
+  };
+  for (const auto& c : cases) {
+    Write(c.before);
+    host.bytes_read = 0;
+    CountedFile counted;
+    ASSERT_TRUE(AddPathEntry(program, " new", "new path", counted));
+    EXPECT_EQ(Read(), c.after);
+    EXPECT_EQ(host.bytes_read, static_cast<std::int64_t>(c.before.size()));
+    EXPECT_FALSE(counted.known) << "its count is not one this process wrote";
+  }
+}
+
+TEST_F(OnePick, TheLockedOpenNeverMakesTheFile) {
+  Write(CrLf(ConfigLines("1", 1)));
+  ASSERT_TRUE(AddPathEntry(program, " new", "new path"));
+  EXPECT_EQ(host.creating_opens, 0);
+  std::filesystem::remove(host.config);
+  EXPECT_EQ(ErrorOf([&] { AddPathEntry(program, " new", "new path"); }), error::kFileNotFound);
+  EXPECT_EQ(host.creating_opens, 0);
+  EXPECT_FALSE(machine.Exists("CATLOG.CFG"));
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ class ReportOnStderr : public ::testing::TestWithParam<ReportCase> {};
 TEST_P(ReportOnStderr, NamesTheFileAndGivesAHint) {
   const ReportCase& c = GetParam();
   TemporaryDrive drive;
-  drive.Write("CATLOG.CFG", "old\r\n");
+  drive.Write("CATLOG.CFG", FreshConfigurationBytes());
   RunOptions options = drive.Options(c.args);
   options.stderr_to_pipe = true;
   PtySession session(options);

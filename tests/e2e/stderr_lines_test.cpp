@@ -57,7 +57,7 @@ TEST_P(StderrLine, ShowsNoByteThatDrivesTheTerminal) {
     case StderrCase::Failure::HostileListPath:
       drive.Write("PCB/CNAMES", CnamesBlock("Board", kHostileDosName));
       drive.Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
-      drive.Write("CATLOG.CFG", "");
+      drive.Write("CATLOG.CFG", FreshConfigurationBytes());
       break;
     case StderrCase::Failure::HostileDriveSetting:
       options.env["KELVOR_DRIVE_D"] = "/no" + kHostileHostName;

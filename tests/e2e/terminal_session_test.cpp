@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "e2e/shell_fixture.h"
+#include "e2e/support/board_text.h"
 #include "e2e/support/temporary_drive.h"
 #include "support/case_names.h"
 
@@ -138,7 +139,7 @@ class ScreenAfterTheEndTest : public ShellTest, public ::testing::WithParamInter
 
 TEST_P(ScreenAfterTheEndTest, StaysOnTheNormalScreenWithThePromptBelowIt) {
   const EndCase& end = GetParam();
-  std::ofstream(directory_ / "CATLOG.CFG") << "";
+  std::ofstream(directory_ / "CATLOG.CFG") << FreshConfigurationBytes();
   // The CNAMES that INIT is told of is there: an answer that led nowhere
   // would be named on stderr.
   std::filesystem::create_directories(directory_ / "PCB");

@@ -62,14 +62,14 @@ TEST(DosSharing, TheLockHoldsUntilTheHandleCloses) {
   EXPECT_TRUE(other.TryLock());
 }
 
-TEST(DosSharing, AMissingFileIsMadeAndLocked) {
+// The lock is never what makes a file: a configuration that went away is
+// reported, and nothing stands in its place.
+TEST(DosSharing, AMissingFileIsReportedAndNotMade) {
   TestMachine machine;
   OpenedFile locked;
-  ASSERT_EQ(machine.files.Sharing().OpenLocked("NEW.CFG", locked), DosError::None);
-  EXPECT_EQ(machine.ReadFile("NEW.CFG"), "");
-  OtherOpen other(machine.HostPath("NEW.CFG"));
-  EXPECT_FALSE(other.TryLock());
-  machine.dos.Close(locked.handle);
+  EXPECT_EQ(machine.files.Sharing().OpenLocked("NEW.CFG", locked), DosError::FileNotFound);
+  EXPECT_FALSE(machine.Exists("NEW.CFG"));
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
 }
 
 TEST(DosSharing, TheWaitEndsInASharingViolation) {

@@ -77,6 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
                         Refused,
                         "",
                         "argument 2: byte E9h"},
+        CommandLineCase{"check", {"--check"}, Check, "", ""},
+        CommandLineCase{
+            "check a file", {"--check", "lists/catlog.cfg"}, Check, "LISTS/CATLOG.CFG", ""},
+        CommandLineCase{"check a file named first", {"my.cfg", "--check"}, Check, "MY.CFG", ""},
+        CommandLineCase{"check a name of dashes", {"--check", "--", "-a.cfg"}, Check, "-A.CFG", ""},
+        CommandLineCase{"check with another option",
+                        {"--check", "--help"},
+                        Refused,
+                        "",
+                        "--check takes a file name, not --help"},
+        CommandLineCase{"check after help", {"--help", "--check"}, ShowUsage, "", ""},
+        CommandLineCase{"check a bad byte", {"--check", "caf\xE9"}, Refused, "", "not UTF-8"},
         CommandLineCase{"lone continuation", {"\x80"}, Refused, "", "not UTF-8"},
         CommandLineCase{"cut short", {"ab\xC3"}, Refused, "", "position 3"},
         CommandLineCase{"overlong slash", {"\xC0\xAF"}, Refused, "", "not UTF-8"},
@@ -93,6 +105,11 @@ TEST(Usage, NamesTheFormsTheSettingsAndTheManual) {
   std::size_t start = 0;
   for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+}
+
+TEST(CommandLine, KeepsTheNameAsTypedForTheCheck) {
+  EXPECT_EQ(ReadCommandLine({"--check", " my", "café.cfg"}).typed, "my café.cfg");
+  EXPECT_EQ(ReadCommandLine({"--check"}).typed, "");
 }
 
 TEST(CommandLine, IsJoinedCapitalisedAndLeftTrimmed) {

@@ -130,6 +130,7 @@ enum class OpenIntent {
   ReadExisting,       // must exist
   WriteOrCreate,      // write only; created when missing
   ReadWriteOrCreate,  // read and write; created when missing
+  ReadWriteExisting,  // read and write; must exist
 };
 
 using Handle = int;

@@ -39,6 +39,8 @@ DosError Dos::Open(const ResolvedName& resolved, OpenIntent intent, OpenedFile& 
   out = OpenedFile{};
   if (resolved.error != DosError::None) return resolved.error;
   const bool for_writing = intent != OpenIntent::ReadExisting;
+  const bool may_create =
+      intent == OpenIntent::WriteOrCreate || intent == OpenIntent::ReadWriteOrCreate;
   auto handle = std::make_unique<OpenHandle>();
   handle->kind = resolved.kind;
   handle->readable = intent != OpenIntent::WriteOrCreate;
@@ -46,7 +48,7 @@ DosError Dos::Open(const ResolvedName& resolved, OpenIntent intent, OpenedFile& 
   if (!IsDevice(resolved.kind)) {
     // A name the look-up did not find may be there by now: the open tells.
     const bool unseen = resolved.kind == EntryKind::Missing;
-    if (const DosError refusal = KindRefusal(resolved.kind, for_writing);
+    if (const DosError refusal = KindRefusal(resolved.kind, may_create);
         refusal != DosError::None && !unseen)
       return refusal;
     if (for_writing && resolved.kind == EntryKind::File && ReadOnly(resolved.host_path))
@@ -62,9 +64,9 @@ DosError Dos::Open(const ResolvedName& resolved, OpenIntent intent, OpenedFile& 
                                ? host_open::kWrite
                                : host_open::kRead | host_open::kWrite;
     bool created = false;
-    const int fd = for_writing ? OpenHostFile(resolved.host_path, flags, created)
-                               : host_.Open(resolved.host_path, flags, 0);
-    if (fd < 0) return OpenFailure(-fd, for_writing);
+    const int fd = may_create ? OpenHostFile(resolved.host_path, flags, created)
+                              : host_.Open(resolved.host_path, flags, 0);
+    if (fd < 0) return OpenFailure(-fd, may_create);
     if (created) EntriesChanged(resolved.host_path);
     Describe(*handle, fd);
   }

@@ -39,4 +39,13 @@ inline std::string AreaPath(int i) {
   return Padded("C:\\FILES\\D" + std::to_string(i), 30);
 }
 
+// A configuration as key 1 makes it, CR LF after every line: key 3 takes
+// only a configuration.
+inline std::string FreshConfigurationBytes() {
+  std::string bytes;
+  for (int line = 1; line <= 20; ++line)
+    bytes += (line == 4 ? std::string() : "setting " + std::to_string(line)) + "\r\n";
+  return bytes + "1\r\n Torvi Software Design\r\nVORNTAB\r\n";
+}
+
 }  // namespace kelvor::e2e
