@@ -97,10 +97,10 @@ EditKey Classify(const KeyEvent& key) {
 
 std::string Console::EnterLine() {
   // From the pending-wrap state the entry starts on the next row.
-  const bool wrapped_before = column_ > kScreenColumns;
-  if (wrapped_before) LineFeed();
-  int start_row = row_;
-  const int start_column = column_;
+  const bool wrapped_before = screen_.PendingWrap();
+  if (wrapped_before) screen_.LineFeed();
+  int start_row = screen_.CursorRow();
+  const int start_column = screen_.CursorColumn();
   std::string entry;
   std::size_t position = 0;
   std::size_t shown = 0;  // cells the entry took when last drawn
@@ -111,8 +111,8 @@ std::string Console::EnterLine() {
   const auto place = [&](std::size_t index) {
     const int offset = start_column - 1 + static_cast<int>(index);
     int row = start_row + offset / kScreenColumns;
-    while (row > window_bottom_) {
-      ScrollWindow();
+    while (row > screen_.WindowBottom()) {
+      screen_.ScrollWindow();
       --start_row;
       --row;
     }
@@ -122,16 +122,15 @@ std::string Console::EnterLine() {
     const std::size_t cells = std::max(shown, entry.size());
     for (std::size_t index = 0; index < cells; ++index) {
       const auto [row, column] = place(index);
-      if (row < window_top_) continue;  // scrolled out of the window
+      if (row < screen_.WindowTop()) continue;  // scrolled out of the window
       const char c = index < entry.size() ? entry[index] : ' ';
-      CellAt(row, column) = Cell{static_cast<std::uint8_t>(c), attribute_};
+      screen_.CellAt(row, column) = Cell{static_cast<std::uint8_t>(c), screen_.CurrentAttribute()};
     }
     shown = entry.size();
     const auto [row, column] = place(position);
-    row_ = row;
-    column_ = column;
-    video_.cursor_visible = true;
-    video_.cursor_shape = insert_mode ? CursorShape::Block : CursorShape::Underline;
+    screen_.PlaceCursor(row, column);
+    screen_.GetVideo().cursor_visible = true;
+    screen_.GetVideo().cursor_shape = insert_mode ? CursorShape::Block : CursorShape::Underline;
   };
   const auto type = [&](char c) {
     if (position < entry.size() && !insert_mode) {
@@ -147,11 +146,11 @@ std::string Console::EnterLine() {
   };
 
   // A paste into the entry is kept whole, not cut at the 15 keys of type-ahead.
-  line_entry_reading_ = true;
+  keyboard_.SetLineEntryReading(true);
   struct EntryDone {
-    bool& reading;
-    ~EntryDone() { reading = false; }
-  } entry_done{line_entry_reading_};
+    Keyboard& keyboard;
+    ~EntryDone() { keyboard.SetLineEntryReading(false); }
+  } entry_done{keyboard_};
   draw();
   try {
     for (;;) {
@@ -207,13 +206,13 @@ std::string Console::EnterLine() {
           // prompt that did, leave the pending-wrap state: the line end that
           // follows goes one row down, not two.
           if (!entry.empty() && end_offset % kScreenColumns == 0) {
-            row_ = std::max(start_row + end_offset / kScreenColumns - 1, window_top_);
-            column_ = kScreenColumns + 1;
+            screen_.PlaceCursor(
+                std::max(start_row + end_offset / kScreenColumns - 1, screen_.WindowTop()),
+                kScreenColumns + 1);
           } else if (entry.empty() && wrapped_before) {
-            row_ = std::max(start_row - 1, window_top_);
-            column_ = kScreenColumns + 1;
+            screen_.PlaceCursor(std::max(start_row - 1, screen_.WindowTop()), kScreenColumns + 1);
           }
-          video_.cursor_visible = false;
+          screen_.GetVideo().cursor_visible = false;
           return entry;
         }
         case EditKey::Refused:
@@ -226,7 +225,7 @@ std::string Console::EnterLine() {
     // "*Break*" is printed after the entry.
     position = entry.size();
     draw();
-    video_.cursor_visible = false;
+    screen_.GetVideo().cursor_visible = false;
     throw;
   }
 }
@@ -235,12 +234,12 @@ std::string Console::AskLine(std::string_view prompt) {
   PrintText(prompt, LineEnd::No);
   PrintText("? ", LineEnd::No);
   std::string line = EnterLine();
-  LineFeed();
+  screen_.LineFeed();
   return line;
 }
 
 void Console::RedoFromStart() {
-  LineFeed();
+  screen_.LineFeed();
   PrintText("Redo from start", LineEnd::Yes);
 }
 
@@ -257,7 +256,7 @@ short Console::PromptInteger(std::string_view prompt) {
     const IntegerAnswer answer = ParseIntegerAnswer(AskLine(prompt));
     if (answer.verdict == Verdict::Accepted) return answer.value;
     if (answer.verdict == Verdict::Overflow) {
-      LineFeed();
+      screen_.LineFeed();
       PrintText("Overflow", LineEnd::No);
     }
     RedoFromStart();
