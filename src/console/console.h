@@ -1,6 +1,7 @@
-// The text console: an 80x25 colour text screen with pages, a cursor counted
-// from 1, a scrolling text window, a keyboard buffer with trap keys, prompted
-// line entry, the bell and a tone. Arguments out of their limits raise error 5.
+// The text console the operations speak to: the screen (pages, cursor, text
+// window, colours), the keyboard (trap keys, type-ahead, break), prompted line
+// entry, the bell and a tone, and the waits between them on the terminal.
+// Arguments out of their limits raise error 5.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/line_editor.h"
 #include "console/line_end.h"
 #include "console/screen.h"
 #include "platform/interruption.h"
@@ -21,8 +23,6 @@
 #include "platform/video.h"
 
 namespace kelvor {
-
-inline constexpr std::size_t kMaxEntryLength = 255;
 
 // While it lives, a long step that calls CheckInterruption is ended by a break
 // or an ending signal as a wait for a key would be.
