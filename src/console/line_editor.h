@@ -16,8 +16,9 @@ struct EditResult {
   bool entered = false;  // Enter: the line is done
   bool refused = false;  // the key, or part of it, had no use: the beep
   // Entry cells from `changed_from` up to `changed_to` (not included) may
-  // show something else now, blanks past the end of a shortened entry
-  // included. Empty when nothing but the entry cursor moved.
+  // show something else now: the cells the entry grew into, and those past
+  // the end of a shortened entry, included. Empty when nothing but the entry
+  // cursor moved.
   std::size_t changed_from = 0;
   std::size_t changed_to = 0;
 };

@@ -35,7 +35,7 @@ std::string Console::EnterLine() {
     for (;;) {
       const EditResult edit = editor.Apply(WaitForKey());
       if (edit.refused) Beep();
-      view.Draw(editor);
+      view.Draw(editor, edit);
       if (edit.entered) {
         view.Close(editor);
         return editor.Text();

@@ -24,9 +24,16 @@ std::pair<int, int> LineEntryView::Place(std::size_t index) {
 }
 
 void LineEntryView::Draw(const LineEditor& editor) {
+  DrawCells(editor, 0, std::max(shown_, editor.Text().size()));
+}
+
+void LineEntryView::Draw(const LineEditor& editor, const EditResult& edit) {
+  DrawCells(editor, edit.changed_from, edit.changed_to);
+}
+
+void LineEntryView::DrawCells(const LineEditor& editor, std::size_t from, std::size_t to) {
   const std::string& entry = editor.Text();
-  const std::size_t cells = std::max(shown_, entry.size());
-  for (std::size_t index = 0; index < cells; ++index) {
+  for (std::size_t index = from; index < to; ++index) {
     const auto [row, column] = Place(index);
     if (row < screen_.WindowTop()) continue;  // scrolled out of the window
     const char c = index < entry.size() ? entry[index] : ' ';

@@ -21,6 +21,9 @@ class LineEntryView {
   // Draws the entry's cells (and blanks where a longer one stood) and puts
   // the cursor at the entry cursor.
   void Draw(const LineEditor& editor);
+  // The same after an edit, drawing only the cells it changed: a paste of a
+  // few thousand keys costs a cell or two per key, not the whole entry.
+  void Draw(const LineEditor& editor, const EditResult& edit);
   // The cursor behind the entry, as if it had been printed, and hidden.
   void Close(const LineEditor& editor);
   void HideCursor();
@@ -29,6 +32,8 @@ class LineEntryView {
   // Screen row and column (from 1) of entry cell `index`, scrolling the
   // window while that cell would lie below it.
   std::pair<int, int> Place(std::size_t index);
+  // Draws entry cells `from` up to `to` (not included) and the cursor.
+  void DrawCells(const LineEditor& editor, std::size_t from, std::size_t to);
 
   Screen& screen_;
   bool wrapped_before_;

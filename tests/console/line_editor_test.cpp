@@ -127,9 +127,11 @@ TEST(LineEditor, TabStopsWhereTheEntryIsFull) {
   EXPECT_EQ(tab.changed_to, kMaxEntryLength);
 }
 
-// The cell `index` as the entry shows it: a blank past the end.
+// The cell `index` of the entry, none past its end: a cell the entry grows
+// into or gives up counts as changed even when it shows a blank, as the
+// window scrolls for the cells the entry takes.
 char EditorCellAt(const std::string& text, std::size_t index) {
-  return index < text.size() ? text[index] : ' ';
+  return index < text.size() ? text[index] : '\0';
 }
 
 TEST(LineEditor, ReportsEveryCellThatChanged) {
