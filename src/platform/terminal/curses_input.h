@@ -15,11 +15,6 @@
 
 namespace kelvor {
 
-// The bytes that turn the terminal's mouse reports on (button presses and
-// releases, in the SGR form) and off.
-inline constexpr std::string_view kMouseReportsOn = "\x1b[?1000h\x1b[?1006h";
-inline constexpr std::string_view kMouseReportsOff = "\x1b[?1006l\x1b[?1000l";
-
 class CursesInput {
  public:
   // `display` is told of resizes, stops and continues, and asked whether the
@@ -48,6 +43,10 @@ class CursesInput {
   // The size, stop and continue signals noted since the last look.
   void FollowSignals();
   void StopAndContinue();
+  // Ctrl+Z: a stop where a shell can continue the program, else the bell.
+  void StopAskedByKey();
+  // What the decoder asks for besides keys: a repaint, a stop.
+  void TakeRequests(const DecodedInput& decoded);
   // While the terminal is too small no key reaches the program: each batch
   // of them rings the bell. Ctrl+C still gets through, to quit.
   void DropKeysWhileTooSmall(std::vector<KeyEvent>& keys, std::size_t from);
@@ -58,7 +57,7 @@ class CursesInput {
   std::deque<KeyEvent> decoded_;  // keys from a pipe not handed over yet
   std::vector<MouseEvent> mouse_events_;
   bool mouse_arrived_ = false;  // since the wait began
-  bool mouse_reports_ = false;
+  bool stop_asked_by_key_ = false;
   bool input_closed_ = false;
   bool input_hung_up_ = false;
   bool input_ended_ = false;

@@ -4,15 +4,26 @@
 
 namespace kelvor {
 
-void MemoryTerminal::Type(std::string_view text) {
-  for (const char c : text) {
-    const auto code = static_cast<std::uint8_t>(c);
-    if (auto key = KeyForCharacter(code)) {
-      Press(*key);
-    } else {
-      Press(KeyEvent{0, 0, code});  // a byte no key gives (code page 437)
-    }
+MemoryTerminal::MemoryTerminal()
+    : decoder_(TableKeySequences(), CharacterDecoder("UTF-8"), InputSource::Terminal) {}
+
+void MemoryTerminal::Type(std::string_view bytes) {
+  // Byte by byte, so that a repaint or a stop keeps its place among the keys.
+  for (const char byte : bytes) {
+    DecodedInput decoded;
+    decoder_.Bytes(std::string_view(&byte, 1), now_, decoded);
+    QueueDecoded(decoded);
   }
+  DecodedInput rest;
+  decoder_.EndOfBytes(rest);
+  QueueDecoded(rest);
+}
+
+void MemoryTerminal::QueueDecoded(const DecodedInput& decoded) {
+  for (const KeyEvent& key : decoded.keys) Press(key);
+  for (const MouseEvent& event : decoded.mouse) script_.push_back({{}, {}, event});
+  if (decoded.repaint) script_.push_back({{}, {}, std::nullopt, Request::Repaint});
+  if (decoded.stop) script_.push_back({{}, {}, std::nullopt, Request::Stop});
 }
 
 void MemoryTerminal::Present(const Video& video) {
@@ -40,6 +51,13 @@ void MemoryTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
   for (std::size_t n = 0; n < keys_per_wait_ && !script_.empty(); ++n) {
     ScriptItem& item = script_.front();
     if (item.pause != Clock::duration::zero()) break;
+    if (item.request != Request::None) {
+      // A stop and its continue draw the whole screen again, as Ctrl+L does.
+      if (item.request == Request::Stop) ++stops_;
+      ++repaints_;
+      script_.pop_front();
+      continue;
+    }
     if (item.mouse) {
       const bool taken = mouse_reports_;
       if (taken) {

@@ -21,6 +21,10 @@ class Terminal {
 
   // Brings the terminal up to date with the visible page and the cursor.
   virtual void Present(const Video& video) = 0;
+  // The next Present draws every cell afresh, whatever the terminal shows
+  // (as rewriting the PC's video memory did). Ctrl+L, wherever the program
+  // waits for a key, repaints at once, inside the terminal.
+  virtual void Repaint() = 0;
 
   // Waits until a key arrives, the deadline passes, or a signal asks the
   // program to end; appends the decoded key events to `keys`. A deadline of
