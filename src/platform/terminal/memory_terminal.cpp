@@ -49,15 +49,10 @@ void MemoryTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
     script_.pop_front();
   }
   for (std::size_t n = 0; n < keys_per_wait_ && !script_.empty(); ++n) {
+    TakeRequests();
+    if (script_.empty()) break;
     ScriptItem& item = script_.front();
     if (item.pause != Clock::duration::zero()) break;
-    if (item.request != Request::None) {
-      // A stop and its continue draw the whole screen again, as Ctrl+L does.
-      if (item.request == Request::Stop) ++stops_;
-      ++repaints_;
-      script_.pop_front();
-      continue;
-    }
     if (item.mouse) {
       const bool taken = mouse_reports_;
       if (taken) {
@@ -69,6 +64,15 @@ void MemoryTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
       continue;
     }
     keys.push_back(item.key);
+    script_.pop_front();
+  }
+}
+
+void MemoryTerminal::TakeRequests() {
+  while (!script_.empty() && script_.front().request != Request::None) {
+    // A stop and its continue draw the whole screen again, as Ctrl+L does.
+    if (script_.front().request == Request::Stop) ++stops_;
+    ++repaints_;
     script_.pop_front();
   }
 }

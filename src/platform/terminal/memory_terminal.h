@@ -86,6 +86,9 @@ class MemoryTerminal : public Terminal {
     Request request = Request::None;    // in place of the key
   };
   void QueueDecoded(const DecodedInput& decoded);
+  // The terminal's own requests at the front of the script; they hand over
+  // no key.
+  void TakeRequests();
 
   KeyDecoder decoder_;
   std::deque<ScriptItem> script_;
