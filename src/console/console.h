@@ -1,34 +1,28 @@
-// The text console: an 80x25 colour text screen with pages, a cursor counted
-// from 1, a scrolling text window, a keyboard buffer with trap keys, prompted
-// line entry, the bell and a tone. Arguments out of their limits raise error 5.
+// The text console the operations speak to: the screen (pages, cursor, text
+// window, colours), the keyboard (trap keys, type-ahead, break), prompted line
+// entry, the bell and a tone, and the waits between them on the terminal.
+// Arguments out of their limits raise error 5.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/keyboard.h"
+#include "console/line_editor.h"
 #include "console/line_end.h"
+#include "console/screen.h"
 #include "platform/interruption.h"
 #include "platform/terminal/speaker.h"
 #include "platform/terminal/terminal.h"
 #include "platform/video.h"
 
 namespace kelvor {
-
-inline constexpr int kFirstTrapSlot = 15;
-inline constexpr int kLastTrapSlot = 25;
-inline constexpr std::size_t kKeyboardBufferSize = 15;
-// Keys that reach a line entry already reading (a paste) are not typed
-// ahead: they are all kept, up to this many.
-inline constexpr std::size_t kReadingBufferSize = 4096;
-inline constexpr std::size_t kMaxEntryLength = 255;
-
-enum class TrapState { Off, On, Stopped };
 
 // While it lives, a long step that calls CheckInterruption is ended by a break
 // or an ending signal as a wait for a key would be.
@@ -41,18 +35,20 @@ class Console final : private InterruptionCheck {
 
   // --- Screen ---------------------------------------------------------------
   // Mode 0 is 80x25 colour text. A page of -1 is "not given".
-  void SetScreen(int mode, int active_page = -1, int visible_page = -1);
-  void CopyPage(int source, int target);
-  void SetTextWindow(int top, int bottom);
-  void ClearWindow();
+  void SetScreen(int mode, int active_page = -1, int visible_page = -1) {
+    screen_.SetScreen(mode, active_page, visible_page);
+  }
+  void CopyPage(int source, int target) { screen_.CopyPage(source, target); }
+  void SetTextWindow(int top, int bottom) { screen_.SetTextWindow(top, bottom); }
+  void ClearWindow() { screen_.ClearWindow(); }
   // A background of -1 keeps the current one.
-  void SetColour(int foreground, int background = -1);
-  void MoveCursor(int row, int column);
-  void PrintText(std::string_view text, LineEnd line_end);
-  void PrintInteger(int value, LineEnd line_end);
-  int CursorColumn() const;
-  int CursorRow() const { return row_; }
-  int ScreenCharAt(int row, int column) const;
+  void SetColour(int foreground, int background = -1) { screen_.SetColour(foreground, background); }
+  void MoveCursor(int row, int column) { screen_.MoveCursor(row, column); }
+  void PrintText(std::string_view text, LineEnd line_end) { screen_.PrintText(text, line_end); }
+  void PrintInteger(int value, LineEnd line_end) { screen_.PrintInteger(value, line_end); }
+  int CursorColumn() const { return screen_.CursorColumn(); }
+  int CursorRow() const { return screen_.CursorRow(); }
+  int ScreenCharAt(int row, int column) const { return screen_.ScreenCharAt(row, column); }
 
   // --- Keyboard and traps ---------------------------------------------------
   // The oldest waiting key as key text: "", one character, or "\0" + scan code.
@@ -64,12 +60,16 @@ class Console final : private InterruptionCheck {
   // Blocks (without spinning) until a trap has fired; keys that no trap takes
   // stay in the buffer. The idle wait of a loop of CheckTraps calls.
   void WaitForTrap();
-  void DefineTrapKey(int slot, int shift_state, int scan_code);
-  void SetTrapHandler(int slot, std::function<void()> handler);
-  void EnableTrap(int slot);
-  void DisableTrap(int slot);
-  void CheckTraps();
-  TrapState TrapStateOf(int slot) const;
+  void DefineTrapKey(int slot, int shift_state, int scan_code) {
+    keyboard_.DefineTrapKey(slot, shift_state, scan_code);
+  }
+  void SetTrapHandler(int slot, std::function<void()> handler) {
+    keyboard_.SetTrapHandler(slot, std::move(handler));
+  }
+  void EnableTrap(int slot) { keyboard_.EnableTrap(slot); }
+  void DisableTrap(int slot) { keyboard_.DisableTrap(slot); }
+  void CheckTraps() { keyboard_.CheckTraps(); }
+  TrapState TrapStateOf(int slot) const { return keyboard_.TrapStateOf(slot); }
 
   // --- Mouse ----------------------------------------------------------------
   // Turns the terminal's mouse reports on or off (they start off). Off, the
@@ -100,31 +100,13 @@ class Console final : private InterruptionCheck {
   void WaitForAnyKeyDiscardingTypeAhead();
 
   Terminal& GetTerminal() { return terminal_; }
-  const Video& GetVideo() const { return video_; }
+  const Video& GetVideo() const { return screen_.GetVideo(); }
   // The attribute printing uses now.
-  std::uint8_t CurrentAttribute() const { return attribute_; }
-  int WindowTop() const { return window_top_; }
-  int WindowBottom() const { return window_bottom_; }
+  std::uint8_t CurrentAttribute() const { return screen_.CurrentAttribute(); }
+  int WindowTop() const { return screen_.WindowTop(); }
+  int WindowBottom() const { return screen_.WindowBottom(); }
 
  private:
-  struct TrapSlot {
-    bool defined = false;
-    std::uint8_t shift_state = 0;
-    std::uint8_t scan_code = 0;
-    std::function<void()> handler;
-    TrapState state = TrapState::Off;
-    bool fired = false;
-    bool pending = false;
-  };
-
-  Cell& CellAt(int row, int column) { return video_.At(video_.active_page, row - 1, column - 1); }
-  TrapSlot& Slot(int slot);
-  void PutCharacter(std::uint8_t character);
-  void WriteCharacterCell(std::uint8_t character);
-  void DoControl(std::uint8_t character);
-  void LineFeed();
-  void ScrollWindow();
-  void SyncCursor();
   // Takes what the terminal has (waiting until `deadline`) and matches each
   // press against the traps.
   void PumpKeys(Clock::time_point deadline);
@@ -133,13 +115,11 @@ class Console final : private InterruptionCheck {
   // Matches each press against the traps; a press past the buffer's limit
   // beeps (once for the lot) and is dropped.
   void TakeKeys(const std::vector<KeyEvent>& keys);
-  bool TrapReady() const;
   // Moves the mouse events the terminal has decoded into the console's queue
   // (the terminal hands over none while the reports are off).
   void TakeTerminalMouseEvents();
   void CheckNow() override;
   Clock::time_point Now() const override { return terminal_.Now(); }
-  void TakeKey(const KeyEvent& key, std::size_t buffer_limit);
   void WaitUntil(Clock::time_point time);
   KeyEvent WaitForKey();
   std::string EnterLine();
@@ -149,21 +129,10 @@ class Console final : private InterruptionCheck {
 
   Terminal& terminal_;
   Speaker speaker_;
-  Video video_;
-  int row_ = 1;
-  int column_ = 1;  // 81 is the pending-wrap state
-  int window_top_ = 1;
-  int window_bottom_ = 24;
-  std::uint8_t attribute_ = 0x07;
-  int startup_active_page_ = 0;
-  int startup_visible_page_ = 0;
-  std::array<TrapSlot, kLastTrapSlot - kFirstTrapSlot + 1> slots_{};
-  std::deque<KeyEvent> buffer_;
+  Screen screen_;
+  Keyboard keyboard_;
   std::deque<MouseEvent> mouse_events_;
   bool mouse_reports_ = false;
-  bool in_error_report_ = false;
-  bool overflowed_ = false;
-  bool line_entry_reading_ = false;  // the reading buffer instead of the 15 keys
 };
 
 }  // namespace kelvor
