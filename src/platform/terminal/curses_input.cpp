@@ -17,8 +17,6 @@ namespace {
 
 // A flood of bytes is handed over in batches, so a wait always returns.
 constexpr std::size_t kMaxBytesPerWait = 512;
-// Mouse events nobody takes are not kept for ever.
-constexpr std::size_t kMaxMouseEvents = 256;
 
 }  // namespace
 
@@ -30,9 +28,11 @@ void CursesInput::TakeWaitingKeys(std::vector<KeyEvent>& keys) {
   DropKeysWhileTooSmall(keys, before);
 }
 
-void CursesInput::TakeMouseEvents(std::vector<MouseEvent>& events) {
-  events.insert(events.end(), mouse_events_.begin(), mouse_events_.end());
-  mouse_events_.clear();
+std::optional<MouseEvent> CursesInput::TakeMouseEvent() {
+  if (mouse_events_.empty()) return std::nullopt;
+  const MouseEvent event = mouse_events_.front();
+  mouse_events_.pop_front();
+  return event;
 }
 
 void CursesInput::SetMouseReports(bool on) {
@@ -133,10 +133,9 @@ void CursesInput::TakeDecoded(DecodedInput& decoded) {
   if (!display_.MouseReports() || decoded.mouse.empty()) return;  // reports nobody asked for
   // A click on the size notice does nothing, as keys typed then do nothing.
   if (display_.TooSmall()) return;
-  mouse_events_.insert(mouse_events_.end(), decoded.mouse.begin(), decoded.mouse.end());
-  if (mouse_events_.size() > kMaxMouseEvents) {
-    mouse_events_.erase(mouse_events_.begin(),
-                        mouse_events_.end() - static_cast<std::ptrdiff_t>(kMaxMouseEvents));
+  for (const MouseEvent& event : decoded.mouse) {
+    if (mouse_events_.size() >= kMouseQueueSize) mouse_events_.pop_front();
+    mouse_events_.push_back(event);
   }
   mouse_arrived_ = true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +26,8 @@ class CursesInput {
   void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys);
   // Keys from a pipe are taken only at a wait, so a file of keys replays alike.
   void TakeWaitingKeys(std::vector<KeyEvent>& keys);
-  void TakeMouseEvents(std::vector<MouseEvent>& events);
+  std::optional<MouseEvent> TakeMouseEvent();
+  bool MouseEventWaiting() const { return !mouse_events_.empty(); }
   void SetMouseReports(bool on);
   // Turns the reports off for good: the terminal is given back.
   void EndMouseReports();
@@ -55,7 +57,7 @@ class CursesInput {
   CursesDisplay& display_;
   KeyDecoder decoder_;
   std::deque<KeyEvent> decoded_;  // keys from a pipe not handed over yet
-  std::vector<MouseEvent> mouse_events_;
+  std::deque<MouseEvent> mouse_events_;
   bool mouse_arrived_ = false;  // since the wait began
   bool stop_asked_by_key_ = false;
   bool input_closed_ = false;

@@ -55,7 +55,8 @@ class CursesTerminal final : public Terminal {
   void SetMouseReports(bool on) override {
     if (active_) input_.SetMouseReports(on);
   }
-  void TakeMouseEvents(std::vector<MouseEvent>& events) override { input_.TakeMouseEvents(events); }
+  std::optional<MouseEvent> TakeMouseEvent() override { return input_.TakeMouseEvent(); }
+  bool MouseEventWaiting() const override { return input_.MouseEventWaiting(); }
   int PendingSignal() const override { return input_.PendingSignal(); }
   bool InputEnded() const override { return input_.InputEnded(); }
   void Bell() override {

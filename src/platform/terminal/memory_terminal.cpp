@@ -57,10 +57,15 @@ void MemoryTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
       const bool taken = mouse_reports_;
       if (taken) {
         item.mouse->time = now_;
+        if (mouse_events_.size() >= kMouseQueueSize) mouse_events_.pop_front();
         mouse_events_.push_back(*item.mouse);
       }
       script_.pop_front();
-      if (taken) return;  // a mouse event ends the wait
+      // A mouse event ends the wait, with the reports that came with it (a
+      // click's press and release arrive in one read of a terminal).
+      const bool more_mouse = !script_.empty() && script_.front().mouse &&
+                              script_.front().pause == Clock::duration::zero();
+      if (taken && !more_mouse) return;
       continue;
     }
     keys.push_back(item.key);
@@ -97,9 +102,11 @@ void MemoryTerminal::SetMouseReports(bool on) {
   if (!on) mouse_events_.clear();
 }
 
-void MemoryTerminal::TakeMouseEvents(std::vector<MouseEvent>& events) {
-  events.insert(events.end(), mouse_events_.begin(), mouse_events_.end());
-  mouse_events_.clear();
+std::optional<MouseEvent> MemoryTerminal::TakeMouseEvent() {
+  if (mouse_events_.empty()) return std::nullopt;
+  const MouseEvent event = mouse_events_.front();
+  mouse_events_.pop_front();
+  return event;
 }
 
 }  // namespace kelvor

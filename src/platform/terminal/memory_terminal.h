@@ -60,7 +60,8 @@ class MemoryTerminal : public Terminal {
   bool OutputRedirected() const override { return false; }
   bool ScreenOutOfSight() const override { return out_of_sight_; }
   void SetMouseReports(bool on) override;
-  void TakeMouseEvents(std::vector<MouseEvent>& events) override;
+  std::optional<MouseEvent> TakeMouseEvent() override;
+  bool MouseEventWaiting() const override { return !mouse_events_.empty(); }
   void Restore() override { SetMouseReports(false); }
 
   // What the tests read back.
@@ -99,7 +100,7 @@ class MemoryTerminal : public Terminal {
   int repaints_ = 0;
   int stops_ = 0;
   int pending_signal_ = 0;
-  std::vector<MouseEvent> mouse_events_;
+  std::deque<MouseEvent> mouse_events_;
   bool mouse_reports_ = false;
   int mouse_report_switches_ = 0;
   bool input_redirected_ = false;
