@@ -2,8 +2,8 @@
 #include <iostream>
 #include <optional>
 
+#include "hooked/host_test_hooks.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/host_test_hooks.h"
 #include "platform/dos/interrupt_services.h"
 #include "platform/error_output.h"
 #include "platform/process.h"
