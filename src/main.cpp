@@ -1,16 +1,11 @@
 // kelvor: the program on the real host file system.
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "hooked/host_test_hooks.h"
 #include "platform/dos/host_file_system.h"
 #include "shell/program_main.h"
 
 int main(int argc, char** argv) {
-  using namespace kelvor;
-  const std::unique_ptr<dos::HostFileSystem> hooked =
-      dos::HostWithTestHooks(dos::RealHostFileSystem());
-  return ProgramMain(std::vector<std::string>(argv + 1, argv + argc),
-                     hooked ? *hooked : dos::RealHostFileSystem());
+  return kelvor::ProgramMain(std::vector<std::string>(argv + 1, argv + argc),
+                             kelvor::dos::RealHostFileSystem());
 }
