@@ -53,7 +53,8 @@ git archive --prefix="kelvor-$version/" "${snapshot:-HEAD}" | tar -x -C build-de
 package="build-deb/kelvor_${version}_${arch}.deb"
 contents="$(dpkg-deb -c "$package")"
 for file in ./usr/bin/kelvor ./usr/share/man/man1/kelvor.1.gz ./usr/share/doc/kelvor/README.md.gz \
-  ./usr/share/doc/kelvor/copyright ./usr/share/doc/kelvor/changelog.gz; do
+  ./usr/share/doc/kelvor/copyright ./usr/share/doc/kelvor/changelog.gz \
+  ./usr/share/bash-completion/completions/kelvor; do
   grep -q " $file\$" <<<"$contents" || { echo "$package lacks $file" >&2; exit 1; }
 done
 dpkg-deb -f "$package" Depends
