@@ -7,8 +7,8 @@
 #                end-to-end tests at build time; then lintian on them
 #   build-clang  clang with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                the benchmarks, and the fuzzers when there are any
-# KELVOR_INSTALL_PACKAGE=1 also installs the package and runs the installed
-# program (CI does; it changes the machine).
+# KELVOR_INSTALL_PACKAGE=1 also installs the package and runs its autopkgtest
+# against the installed program (CI does; it changes the machine).
 # KELVOR_FUZZ_SECONDS sets how long each fuzzer runs (15 s), KELVOR_FUZZ_JOBS how many
 # run at once (one per processor).
 set -euo pipefail
@@ -64,9 +64,16 @@ step "lintian"
 lintian --display-info --pedantic --fail-on error,warning "build-deb/kelvor_${version}_${arch}.changes"
 
 if [ "${KELVOR_INSTALL_PACKAGE:-0}" = 1 ]; then
-  step "the package installed"
+  step "the package installed, and its autopkgtest"
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "./$package" >/dev/null
   /usr/bin/kelvor --version
+  # The tests' dependencies are installed already (install-dependencies.sh),
+  # and the tree is the one just built (debian/files): the end-to-end test
+  # (build-needed) takes its build as it is.
+  (
+    cd "build-deb/kelvor-$version"
+    "${sudo[@]}" autopkgtest "../kelvor_${version}_${arch}.deb" . -- null
+  )
 fi
 
 step "clang build with AddressSanitizer and UndefinedBehaviorSanitizer"
