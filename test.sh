@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds kelvor twice and runs every test in both builds, warnings as errors:
-#   build-gcc    g++, RelWithDebInfo with the flags Debian packages are built
-#                with (dpkg-buildflags, all hardening); then the Debian package
-#                is made, its contents checked and lintian run on it
+# Builds kelvor and runs every test, warnings as errors:
+#   build-plain  the program alone (-DKELVOR_TESTS=OFF), as start.sh builds it
+#   build-deb    the Debian source and binary packages, made by
+#                dpkg-buildpackage from a copy of the tree (git archive): g++,
+#                the flags Debian builds with (all hardening), the unit and
+#                end-to-end tests at build time; then lintian on them
 #   build-clang  clang with AddressSanitizer and UndefinedBehaviorSanitizer,
-#                and the fuzzers when there are any
-# KELVOR_INSTALL_PACKAGE=1 also installs the package with dpkg -i and runs
-# the installed program (CI does; it changes the machine).
+#                the benchmarks, and the fuzzers when there are any
+# KELVOR_INSTALL_PACKAGE=1 also installs the package and runs its autopkgtest
+# against the installed program (CI does; it changes the machine).
 # KELVOR_FUZZ_SECONDS sets how long each fuzzer runs (15 s), KELVOR_FUZZ_JOBS how many
 # run at once (one per processor).
 set -euo pipefail
@@ -15,6 +17,8 @@ cd "$here"
 jobs="$(nproc)"
 start=$SECONDS
 step() { printf '\n== %s (%d s)\n' "$*" $((SECONDS - start)); }
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
 step "dependencies"
 scripts/install-dependencies.sh --tests
@@ -27,35 +31,49 @@ step "build without the tests"
 cmake -S . -B build-plain -G Ninja -DKELVOR_TESTS=OFF -DKELVOR_WERROR=ON >/dev/null
 ninja -C build-plain -j "$jobs"
 
-step "g++ build"
+step "Debian packages"
+version="$(dpkg-parsechangelog -S Version)"
+arch="$(dpkg --print-architecture)"
+# The tree as committed, with the changes to its files not yet committed
+# (git stash create: nothing when there are none); a file git does not know
+# is not in the copy.
+untracked="$(git ls-files --others --exclude-standard)"
+if [ -n "$untracked" ]; then
+  printf 'Not in the packages (unknown to git):\n%s\n' "$untracked" >&2
+fi
+snapshot="$(git stash create)"
+rm -rf build-deb
+mkdir build-deb
+git archive --prefix="kelvor-$version/" "${snapshot:-HEAD}" | tar -x -C build-deb
 (
-  eval "export $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=cmdline)"
-  export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
-  CXX=g++ cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVOR_WERROR=ON \
-    >/dev/null
+  cd "build-deb/kelvor-$version"
+  # Warnings are errors here as in the other builds.
+  DEB_CXXFLAGS_APPEND=-Werror dpkg-buildpackage -us -uc -J"$jobs"
 )
-ninja -C build-gcc -j "$jobs"
-step "g++ tests"
-ctest --test-dir build-gcc --output-on-failure -j "$jobs"
-
-step "Debian package"
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-gcc/CMakeCache.txt)"
-package="build-gcc/kelvor_${version}_$(dpkg --print-architecture).deb"
-rm -f "$package"
-(cd build-gcc && cpack -G DEB >/dev/null)
+package="build-deb/kelvor_${version}_${arch}.deb"
 contents="$(dpkg-deb -c "$package")"
-for file in ./usr/bin/kelvor ./usr/share/man/man1/kelvor.1.gz ./usr/share/doc/kelvor/README.md \
-  ./usr/share/doc/kelvor/copyright ./usr/share/doc/kelvor/changelog.gz; do
+for file in ./usr/bin/kelvor ./usr/share/man/man1/kelvor.1.gz ./usr/share/doc/kelvor/README.md.gz \
+  ./usr/share/doc/kelvor/copyright ./usr/share/doc/kelvor/changelog.gz \
+  ./usr/share/bash-completion/completions/kelvor; do
   grep -q " $file\$" <<<"$contents" || { echo "$package lacks $file" >&2; exit 1; }
 done
 dpkg-deb -f "$package" Depends
-# Debian's package checks: an error or a warning fails (information is shown).
-lintian --display-info --fail-on error,warning "$package"
+step "lintian"
+# Debian's package checks on the source and binary packages: an error or a
+# warning fails (information and pedantic tags are shown).
+lintian --display-info --pedantic --fail-on error,warning "build-deb/kelvor_${version}_${arch}.changes"
+
 if [ "${KELVOR_INSTALL_PACKAGE:-0}" = 1 ]; then
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" dpkg -i "$package"
+  step "the package installed, and its autopkgtest"
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "./$package" >/dev/null
   /usr/bin/kelvor --version
+  # The tests' dependencies are installed already (install-dependencies.sh),
+  # and the tree is the one just built (debian/files): the end-to-end test
+  # (build-needed) takes its build as it is.
+  (
+    cd "build-deb/kelvor-$version"
+    "${sudo[@]}" autopkgtest "../kelvor_${version}_${arch}.deb" . -- null
+  )
 fi
 
 step "clang build with AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -63,7 +81,7 @@ fuzz=()
 [ -d fuzz ] && fuzz=(-DKELVOR_FUZZ=ON)
 CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DKELVOR_WERROR=ON \
-  -DKELVOR_SANITIZE=ON -DKELVOR_BENCH=OFF "${fuzz[@]}" >/dev/null
+  -DKELVOR_SANITIZE=ON -DKELVOR_BENCH=ON "${fuzz[@]}" >/dev/null
 ninja -C build-clang -j "$jobs"
 step "clang tests"
 ctest --test-dir build-clang --output-on-failure -j "$jobs"

@@ -2,13 +2,16 @@
 # Installs the Debian packages kelvor needs, if missing.
 #   install-dependencies.sh          what building the program needs
 #   install-dependencies.sh --tests  that, and what the tests, benchmarks,
-#                                    sanitizer build and package need
+#                                    sanitizer build, the Debian packages
+#                                    (debian/control's Build-Depends) and
+#                                    their autopkgtest need
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libacl1-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(clang libclang-rt-dev clang-format libgtest-dev libvterm-dev libbenchmark-dev
-             groff-base dpkg-dev file locales lintian bindfs fusefat dosfstools acl)
+             groff-base dpkg-dev file locales lintian bindfs fusefat dosfstools acl
+             build-essential debhelper bash-completion autopkgtest)
 fi
 
 missing=()

@@ -1,15 +1,15 @@
 // The crash loop: the real program, in a pseudo-terminal, killed with
 // SIGKILL on each of its write paths (INIT, menu key 1, the picks of key 3,
 // the count rewrite of a large file): at every call of the write path in
-// turn (a hook in the program's host), and at random moments. After each
-// kill the file it writes must hold its content before the step, after it,
-// or after a part of it, at least as far as the screen had acknowledged,
-// with a count that matches its entries; what a kill leaves beside it must
-// go at the next replacement. Each path runs with unnamed files, with named
-// scratch files (the hook refuses unnamed ones), and on a FUSE mount that
-// has no unnamed files. KELVOR_CRASH_KILLS sets the random kills (default
-// 100), shared out over those and the paths; KELVOR_CRASH_SEED repeats a
-// run.
+// turn (a hook in the host of kelvor_hooked, the program built for these
+// runs), and at random moments. After each kill the file it writes must
+// hold its content before the step, after it, or after a part of it, at
+// least as far as the screen had acknowledged, with a count that matches
+// its entries; what a kill leaves beside it must go at the next
+// replacement. Each path runs with unnamed files, with named scratch files
+// (the hook refuses unnamed ones), and on a FUSE mount that has no unnamed
+// files. KELVOR_CRASH_KILLS sets the random kills (default 100), shared out
+// over those and the paths; KELVOR_CRASH_SEED repeats a run.
 #include <signal.h>
 #include <unistd.h>
 
@@ -180,6 +180,7 @@ class CrashLoop {
   e2e::RunOptions Options(const TemporaryDrive& drive, const WritePath& path, long kill_at) {
     std::filesystem::remove(count_file_);
     e2e::RunOptions options = drive.Options(path.args);
+    options.program = KELVOR_HOOKED_BINARY;
     for (const auto& [name, value] : variant_.environment) options.env[name] = value;
     options.env["KELVOR_TEST_CALL_COUNT"] = count_file_;
     if (kill_at > 0) options.env["KELVOR_TEST_KILL_AT"] = std::to_string(kill_at);
@@ -214,7 +215,7 @@ class CrashLoop {
     }
     if (const int left = LeftoversIn(drive); left > 0) {
       tally.leftovers += left;
-      ReplaceOnceMore(drive, variant_.environment);
+      ReplaceOnceMore(drive, variant_.environment, KELVOR_HOOKED_BINARY);
       if (const int kept = LeftoversIn(drive); kept > 0) {
         tally.kept_leftovers += kept;
         std::fprintf(stderr, "%s (%s): %d left after %s, kept by the next replacement\n",
@@ -235,7 +236,9 @@ bool FileSizeLimitIsADiskFull(const WritePath& path) {
   std::unique_ptr<PtySession> started;
   {
     const e2e::FileSizeLimit limit(path.states.front().size() / 2);
-    started = std::make_unique<PtySession>(drive.Options(path.args));
+    e2e::RunOptions options = drive.Options(path.args);
+    options.program = KELVOR_HOOKED_BINARY;
+    started = std::make_unique<PtySession>(options);
   }
   PtySession& session = *started;
   if (!path.lead(session)) return false;

@@ -17,10 +17,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#ifndef KELVOR_BINARY
-#error "KELVOR_BINARY must name the program under test"
-#endif
-
 namespace kelvor::e2e {
 namespace {
 

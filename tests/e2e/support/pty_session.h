@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/support/program_under_test.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -21,7 +23,7 @@ namespace kelvor::e2e {
 using namespace std::chrono_literals;
 
 struct RunOptions {
-  std::string program = KELVOR_BINARY;  // what runs in the terminal
+  std::string program = ProgramUnderTest();  // what runs in the terminal
   // Run as this user and group (by id; root's tests only), with no other
   // groups; -1: as the test runs.
   int user = -1;

@@ -204,8 +204,10 @@ int LeftoversIn(const TemporaryDrive& drive) {
   return count;
 }
 
-void ReplaceOnceMore(const TemporaryDrive& drive, const Environment& environment) {
+void ReplaceOnceMore(const TemporaryDrive& drive, const Environment& environment,
+                     const std::string& program) {
   RunOptions options = drive.Options({"INIT"});
+  options.program = program;
   for (const auto& [name, value] : environment) options.env[name] = value;
   PtySession session(options);
   if (!session.WaitForText("Path to CNAMES.___ File? ")) return;

@@ -48,8 +48,9 @@ bool CountMatches(const std::string& bytes);
 // Names a replacement or a scratch file would leave.
 int LeftoversIn(const TemporaryDrive& drive);
 
-// A replacement in the drive's root by a run that ends normally (INIT): it
-// removes what processes that are gone left there.
-void ReplaceOnceMore(const TemporaryDrive& drive, const Environment& environment);
+// A replacement in the drive's root by a run of `program` that ends normally
+// (INIT): it removes what processes that are gone left there.
+void ReplaceOnceMore(const TemporaryDrive& drive, const Environment& environment,
+                     const std::string& program);
 
 }  // namespace kelvor::e2e

@@ -1,4 +1,4 @@
-#include "platform/dos/host_test_hooks.h"
+#include "hooked/host_test_hooks.h"
 
 #include <fcntl.h>
 #include <signal.h>
