@@ -37,11 +37,15 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
         Use(kept);
         return 0;
       }
-      Drop(kept);  // made afresh below
+      // Gone before the new one is made: the two are never held together.
+      Drop(kept);
     }
   }
   auto made = std::make_shared<DirectoryListing>();
-  if (const int result = ListSorted(host, directory, *made); result < 0) return result;
+  if (const int result =
+          ListSorted(host, directory, *made, [this](std::size_t bytes) { MakeRoom(bytes); });
+      result < 0)
+    return result;
   listing = made;
   if (fresh != nullptr) *fresh = true;
   if (!stamped) return 0;
@@ -79,6 +83,10 @@ void ListingCache::Use(KeptList::iterator kept) {
   kept_bytes_ += bytes - kept->bytes;
   kept->bytes = bytes;
   while (kept_bytes_ > byte_bound_ && kept_.size() > 1) Drop(std::prev(kept_.end()));
+}
+
+void ListingCache::MakeRoom(std::size_t bytes) {
+  while (!kept_.empty() && kept_bytes_ + bytes > byte_bound_) Drop(std::prev(kept_.end()));
 }
 
 ListingCache::Mark ListingCache::BeforeReplacing(HostFileSystem& host,

@@ -17,7 +17,9 @@
 namespace kelvor::dos {
 
 // Bounded by the bytes the listings take: the one used longest ago goes
-// first, and the one in use always stays, however large.
+// first, and the one in use always stays, however large. While a listing is
+// made, the kept ones go as it grows, so that they and the making together
+// stay within the bound.
 class ListingCache {
  public:
   static constexpr std::size_t kBytes = std::size_t{64} << 20;
@@ -81,6 +83,8 @@ class ListingCache {
   // Counts the bytes of the listing in use again (its look-up tables may
   // have grown since) and drops the ones used longest ago past the bound.
   void Use(KeptList::iterator kept);
+  // Drops the ones used longest ago until `bytes` more fit the bound.
+  void MakeRoom(std::size_t bytes);
 
   std::size_t byte_bound_;
   KeptList kept_;
