@@ -1,8 +1,9 @@
 // The listing cache on real host directories: three large directories
 // entered in turn, each listed afresh when its turn comes, with the most the
 // cache keeps beside a listing being made (by its own byte accounting) and
-// the process's peak; and one listing made afresh, of names that share a
-// long start or of random names. peak_rss_mb and rss_growth_mb are the
+// the process's peak; one listing made afresh, of names that share a long
+// start or of random names; and the listing of a directory whose change
+// time lies ahead of the clock. peak_rss_mb and rss_growth_mb are the
 // process's: run one benchmark per process to read them. Run with
 // TMPDIR=/dev/shm for a tmpfs.
 #include <benchmark/benchmark.h>
@@ -170,6 +171,34 @@ BENCHMARK(BM_ListingAfresh)
     ->ArgNames({"names", "random"})
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// A directory whose change time lies a month ahead of the clock (as fusefat
+// reports it), listed once, and again more than two seconds later (the
+// second look, untimed): each look-up after that takes the kept listing.
+// listings_timed counts the listings made while timed.
+void BM_ListingUnderChangeTimeAhead(benchmark::State& run) {
+  const int names = static_cast<int>(run.range(0));
+  LargeDirectories directories(1, names);
+  const std::string& path = directories.paths[0];
+  SampledHost host;
+  host.stamp_ahead = std::int64_t{30} * 24 * 3600 * 1'000'000'000;
+  dos::ListingCache cache;
+  std::shared_ptr<const dos::DirectoryListing> listing;
+  cache.Listing(host, path, listing);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  cache.Listing(host, path, listing);
+  const int untimed = host.listings;
+  for (auto _ : run) {
+    if (cache.Listing(host, path, listing) != 0 ||
+        listing->size() != static_cast<std::size_t>(names)) {
+      run.SkipWithError("the directory was not listed");
+      return;
+    }
+  }
+  run.counters["listings_timed"] = host.listings - untimed;
+  run.counters["kept"] = host.listings == untimed && cache.KeptDirectories() == 1 ? 1 : 0;
+}
+BENCHMARK(BM_ListingUnderChangeTimeAhead)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvor

@@ -1,4 +1,5 @@
-// The listing cache's bound while a listing is made.
+// The listing cache's bound while a listing is made, and listings of
+// directories whose change time lies ahead of the clock.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -94,6 +95,69 @@ TEST_F(ListingCacheBound, ListingsThatFitBesideANewOneStay) {
   ASSERT_EQ(cache.Listing(host, first, listing), 0);
   EXPECT_EQ(cache.KeptDirectories(), 2u);
   EXPECT_EQ(host.ListingsOf(first), 2);  // the probe's and the cache's first
+}
+
+// A month, in nanoseconds.
+constexpr std::int64_t kMonth = std::int64_t{30} * 24 * 3600 * 1'000'000'000;
+
+struct AheadCase {
+  const char* name;
+  std::int64_t later;  // ns from the first listing to the second
+  bool names_change;   // between them, with the change time as it was
+  bool kept;           // the second listing
+};
+
+class ListingCacheAhead : public ListingCacheBound,
+                          public ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(ListingCacheAhead, ASecondLookTwoSecondsLaterWithTheSameNamesIsKept) {
+  const AheadCase& a_case = GetParam();
+  const std::string area = MakeFilledDirectory("board/area", 20);
+  ListingCache cache;
+  std::shared_ptr<const DirectoryListing> listing;
+  host.past_change = -kMonth;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  EXPECT_EQ(host.ListingsOf(area), 2);  // too soon to tell
+
+  if (a_case.names_change) machine.WriteFile("board/area/one more", "");
+  host.past_change = -kMonth + a_case.later;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  EXPECT_EQ(listing->size(), a_case.names_change ? 21u : 20u);
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  EXPECT_EQ(host.ListingsOf(area), a_case.kept ? 3 : 5);
+
+  // Once kept, a change of the change time (another program's change) ends
+  // it.
+  host.Touch();
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  EXPECT_EQ(host.ListingsOf(area), a_case.kept ? 4 : 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Listings, ListingCacheAhead,
+                         ::testing::Values(AheadCase{"TwoSecondsLater", 2'000'000'000, false, true},
+                                           AheadCase{"AMinuteLater", 60'000'000'000, false, true},
+                                           AheadCase{"TooSoon", 1'900'000'000, false, false},
+                                           AheadCase{"NamesChanged", 2'000'000'000, true, false}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(ListingCacheBound, NamesThatChangedUnderTheSameStampAreLookedAtAgain) {
+  const std::string area = MakeFilledDirectory("board/area", 20);
+  ListingCache cache;
+  std::shared_ptr<const DirectoryListing> listing;
+  host.past_change = -kMonth;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  machine.WriteFile("board/area/one more", "");
+  host.past_change = -kMonth + 2'000'000'000;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);  // other names: not yet
+  host.past_change = -kMonth + 3'000'000'000;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);  // a second only since they were seen
+  host.past_change = -kMonth + 4'000'000'000;
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);  // two seconds: kept
+  ASSERT_EQ(cache.Listing(host, area, listing), 0);
+  EXPECT_EQ(host.ListingsOf(area), 4);
+  EXPECT_EQ(listing->size(), 21u);
 }
 
 }  // namespace

@@ -47,6 +47,15 @@ class DirectoryListing {
   // The memory the listing holds, its look-up tables included.
   std::size_t Bytes() const;
 
+  // A digest of the names and their kinds: two listings of the same names
+  // have the same one, and two of different names all but surely not.
+  struct NamesDigest {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const NamesDigest&) const = default;
+  };
+  NamesDigest Digest() const;
+
   // Lists, sorts and names a directory afresh. 0 or -errno.
   friend int ListSorted(HostFileSystem& host, const std::string& directory,
                         DirectoryListing& listing, const MakingRoom& making_room);
