@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/capitals.h"
@@ -116,13 +117,17 @@ FcbName AliasOf(const AliasParts& parts, std::size_t stem_length, std::uint32_t 
 // per name.
 class RunCounters {
  public:
-  RunCounters() { Grow(1024); }
+  explicit RunCounters(const std::function<void(std::size_t)>& growing) : growing_(growing) {
+    Grow(1024);
+  }
   // The counter of `key`, made with `initial` the first time. Valid until
   // the next call.
   std::uint32_t& At(std::uint64_t key, std::uint32_t initial) {
     std::size_t slot = Slot(key);
     if (keys_[slot] == key) return values_[slot];
     if ((used_ + 1) * 10 > keys_.size() * 7) {
+      // The old table and the new one, side by side while it grows.
+      if (growing_) growing_(keys_.size() * 3 * kSlotBytes);
       Grow(keys_.size() * 2);
       slot = Slot(key);
     }
@@ -153,6 +158,9 @@ class RunCounters {
     }
   }
 
+  static constexpr std::size_t kSlotBytes = sizeof(std::uint64_t) + sizeof(std::uint32_t);
+
+  const std::function<void(std::size_t)>& growing_;
   std::vector<std::uint64_t> keys_;
   std::vector<std::uint32_t> values_;
   std::size_t mask_ = 0;
@@ -197,7 +205,8 @@ std::vector<FcbName> GiveRealShortNames(const NameTable& names,
 }  // namespace
 
 void GiveShortNames(const NameTable& names, std::span<const std::uint32_t> sorted,
-                    std::span<ListedEntry> entries) {
+                    std::span<ListedEntry> entries,
+                    const std::function<void(std::size_t bytes)>& growing) {
   for (ListedEntry& entry : entries) entry.short_name.fill(0);
   // Names that are short names already go first, so an alias never takes a
   // name that a file has in its own right.
@@ -216,7 +225,7 @@ void GiveShortNames(const NameTable& names, std::span<const std::uint32_t> sorte
   // holds, from bit 24, the fewest digits whose run the base has not used
   // up (a run once used up stays so).
   constexpr std::uint32_t kNumber = (1u << 24) - 1;
-  RunCounters counters;
+  RunCounters counters(growing);
   std::size_t done = 0;
   for (const std::uint32_t entry : sorted) {
     // A huge directory takes a while: a break or an ending signal is looked

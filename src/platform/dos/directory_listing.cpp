@@ -1,6 +1,7 @@
 #include "platform/dos/directory_listing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -21,7 +22,54 @@ std::size_t LowerBound(const NameTable& names, std::size_t from, std::size_t to,
   return from;
 }
 
+// Two lanes of multiply-and-rotate over eight bytes at a time.
+class Digester {
+ public:
+  void Take(const void* bytes, std::size_t size) {
+    const auto* at = static_cast<const unsigned char*>(bytes);
+    for (; size >= 8; at += 8, size -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      Mix(word);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, at, size);
+    Mix(tail ^ (std::uint64_t{size} << 56));
+  }
+  DirectoryListing::NamesDigest Result() const { return {Finish(low_), Finish(high_)}; }
+
+ private:
+  void Mix(std::uint64_t word) {
+    low_ = std::rotl((low_ ^ word) * 0x9E3779B97F4A7C15u, 31);
+    high_ = std::rotl((high_ + word) * 0xC2B2AE3D27D4EB4Fu, 29) ^ low_;
+  }
+  static std::uint64_t Finish(std::uint64_t value) {
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDu;
+    value ^= value >> 33;
+    return value;
+  }
+  std::uint64_t low_ = 0x243F6A8885A308D3u;
+  std::uint64_t high_ = 0x13198A2E03707344u;
+};
+
 }  // namespace
+
+DirectoryListing::NamesDigest DirectoryListing::Digest() const {
+  Digester digester;
+  const std::uint64_t counts[] = {size(), subdirectories_, names_.size()};
+  digester.Take(counts, sizeof counts);
+  digester.Take(names_.data(), names_.size());
+  digester.Take(offsets_.data(), offsets_.size() * sizeof(std::uint32_t));
+  unsigned char kinds[64];
+  for (std::size_t from = 0; from < size(); from += sizeof kinds) {
+    const std::size_t count = std::min(sizeof kinds, size() - from);
+    for (std::size_t k = 0; k < count; ++k)
+      kinds[k] = static_cast<unsigned char>(entries_[from + k].kind);
+    digester.Take(kinds, count);
+  }
+  return digester.Result();
+}
 
 ListingArray<std::uint32_t> DirectoryListing::SortedOrder() const {
   const NameTable names = Names();

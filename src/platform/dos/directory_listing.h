@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@
 #include "platform/dos/short_names.h"
 
 namespace kelvor::dos {
+
+// Told, as a listing is being made, the most memory the making will hold as
+// far as the names so far tell: the caller can make room for it before it
+// is taken.
+using MakingRoom = std::function<void(std::size_t bytes)>;
 
 class DirectoryListing {
  public:
@@ -41,9 +47,18 @@ class DirectoryListing {
   // The memory the listing holds, its look-up tables included.
   std::size_t Bytes() const;
 
+  // A digest of the names and their kinds: two listings of the same names
+  // have the same one, and two of different names all but surely not.
+  struct NamesDigest {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const NamesDigest&) const = default;
+  };
+  NamesDigest Digest() const;
+
   // Lists, sorts and names a directory afresh. 0 or -errno.
   friend int ListSorted(HostFileSystem& host, const std::string& directory,
-                        DirectoryListing& listing);
+                        DirectoryListing& listing, const MakingRoom& making_room);
 
  private:
   NameTable Names() const { return {names_.data(), offsets_.data(), size()}; }
@@ -62,6 +77,7 @@ class DirectoryListing {
   mutable bool by_short_name_made_ = false;
 };
 
-int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing);
+int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing,
+               const MakingRoom& making_room = {});
 
 }  // namespace kelvor::dos

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "platform/dos/directory_listing.h"
@@ -90,6 +91,20 @@ void SortFrom(const char* bytes, SortRecord* from, SortRecord* to, std::size_t d
   }
 }
 
+// The most a making holds, as far as the bytes of the names as they came
+// (each after its length) and their count tell: both blocks of names beside
+// the offsets and kinds while the names are put in order, or the names with
+// their offsets, entries and sorted order. The naming's own tables, which
+// depend on how many stems the names have, tell their growth themselves.
+std::size_t MostHeld(std::size_t arrived, std::size_t count) {
+  return std::max(2 * arrived + 5 * count, arrived + 20 * count);
+}
+
+// How often, in bytes of names come, the caller is told how much the making
+// will need: often enough that room is made in time, rarely enough to cost
+// nothing.
+constexpr std::size_t kRoomStep = 64 * 1024;
+
 void SortRecords(const ListingBuffer& names, ListingArray<SortRecord>& records) {
   // Listed subdirectories first, then the rest.
   SortRecord* const subdirectories_end = std::partition(
@@ -101,11 +116,16 @@ void SortRecords(const ListingBuffer& names, ListingArray<SortRecord>& records) 
 
 }  // namespace
 
-int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing) {
+int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryListing& listing,
+               const MakingRoom& making_room) {
   listing = DirectoryListing{};
   ListingBuffer arrived;  // the names as they came
   ListingArray<SortRecord> records;
   bool too_many = false;
+  std::size_t next_room = kRoomStep;
+  auto make_room = [&] {
+    if (making_room) making_room(MostHeld(arrived.size(), records.size()));
+  };
   const int result =
       host.ListDirectoryKinds(directory, [&](std::string_view name, HostListedKind kind) {
         if (too_many || name.empty()) return;
@@ -124,9 +144,14 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
         record.kind = kind;
         records.push_back(record);
         arrived.Append(name.data(), name.size());
+        if (arrived.size() >= next_room) {
+          next_room = arrived.size() + kRoomStep;
+          make_room();
+        }
       });
   if (result < 0) return result;
   if (too_many) return -EOVERFLOW;
+  make_room();
   CheckInterruption();
   SortRecords(arrived, records);
   CheckInterruption();
@@ -166,8 +191,12 @@ int ListSorted(HostFileSystem& host, const std::string& directory, DirectoryList
   for (std::size_t k = 0; k < count; ++k) listing.entries_[k].kind = kinds[k];
   kinds.Release();
   const ListingArray<std::uint32_t> sorted = listing.SortedOrder();
+  const std::size_t held = listing.Bytes() + sorted.Bytes();
+  const std::function<void(std::size_t)> naming_grows = [&](std::size_t bytes) {
+    if (making_room) making_room(held + bytes);
+  };
   GiveShortNames(listing.Names(), {sorted.data(), sorted.size()},
-                 {listing.entries_.data(), listing.entries_.size()});
+                 {listing.entries_.data(), listing.entries_.size()}, naming_grows);
   return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/dos/listing_cache.h"
 
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "platform/dos/short_names.h"
 
@@ -18,6 +20,12 @@ bool Settled(const HostDirectoryStamp& stamp) {
          (in_seconds ? ListingCache::kUnsettledInSeconds : ListingCache::kUnsettled);
 }
 
+// A change time ahead of the clock tells nothing of when the last change
+// was.
+bool Ahead(const HostDirectoryStamp& stamp) {
+  return stamp.changed > stamp.now;
+}
+
 }  // namespace
 
 int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
@@ -29,6 +37,9 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
   HostDirectoryStamp stamp;
   const bool stamped = host.DirectoryStamp(directory, stamp) == 0;
   const Identity identity{stamp.device, stamp.inode};
+  // What the listings before this one told under the same change time, when
+  // that lies ahead of the clock.
+  std::optional<std::pair<std::int64_t, DirectoryListing::NamesDigest>> seen_ahead;
   if (stamped) {
     if (const auto found = by_identity_.find(identity); found != by_identity_.end()) {
       const KeptList::iterator kept = found->second;
@@ -37,18 +48,31 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
         Use(kept);
         return 0;
       }
-      Drop(kept);  // made afresh below
+      if (kept->changed == stamp.changed && Ahead(stamp))
+        seen_ahead.emplace(kept->first_listed, kept->digest);
+      // Gone before the new one is made: the two are never held together.
+      Drop(kept);
     }
   }
   auto made = std::make_shared<DirectoryListing>();
-  if (const int result = ListSorted(host, directory, *made); result < 0) return result;
+  if (const int result =
+          ListSorted(host, directory, *made, [this](std::size_t bytes) { MakeRoom(bytes); });
+      result < 0)
+    return result;
   listing = made;
   if (fresh != nullptr) *fresh = true;
   if (!stamped) return 0;
   Kept kept;
   kept.identity = identity;
   kept.changed = stamp.changed;
-  kept.settled = Settled(stamp);
+  if (Ahead(stamp)) {
+    kept.digest = made->Digest();
+    const bool same = seen_ahead && seen_ahead->second == kept.digest;
+    kept.first_listed = same ? seen_ahead->first : stamp.now;
+    kept.settled = same && stamp.now - kept.first_listed >= kSecondLookAfter;
+  } else {
+    kept.settled = Settled(stamp);
+  }
   kept.listing = std::move(made);
   kept_.push_front(std::move(kept));
   by_identity_[identity] = kept_.begin();
@@ -81,6 +105,10 @@ void ListingCache::Use(KeptList::iterator kept) {
   while (kept_bytes_ > byte_bound_ && kept_.size() > 1) Drop(std::prev(kept_.end()));
 }
 
+void ListingCache::MakeRoom(std::size_t bytes) {
+  while (!kept_.empty() && kept_bytes_ + bytes > byte_bound_) Drop(std::prev(kept_.end()));
+}
+
 ListingCache::Mark ListingCache::BeforeReplacing(HostFileSystem& host,
                                                  const std::string& directory) {
   Mark mark;
@@ -105,7 +133,13 @@ void ListingCache::AfterReplacing(HostFileSystem& host, const std::string& direc
   // The listing is right as the replacement left it; a change another
   // program makes in the same tick of the clock would not show.
   kept->changed = stamp.changed;
-  kept->settled = Settled(stamp);
+  if (Ahead(stamp)) {
+    kept->settled = false;
+    kept->first_listed = stamp.now;
+    kept->digest = kept->listing->Digest();
+  } else {
+    kept->settled = Settled(stamp);
+  }
 }
 
 void ListingCache::Forget(HostFileSystem& host, const std::string& directory) {

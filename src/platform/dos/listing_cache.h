@@ -17,7 +17,9 @@
 namespace kelvor::dos {
 
 // Bounded by the bytes the listings take: the one used longest ago goes
-// first, and the one in use always stays, however large.
+// first, and the one in use always stays, however large. While a listing is
+// made, the kept ones go as it grows, so that they and the making together
+// stay within the bound.
 class ListingCache {
  public:
   static constexpr std::size_t kBytes = std::size_t{64} << 20;
@@ -27,6 +29,13 @@ class ListingCache {
   // (FAT's counts two): the same then holds for a good while longer.
   static constexpr std::int64_t kUnsettled = 50'000'000;                           // ns
   static constexpr std::int64_t kUnsettledInSeconds = 2'000'000'000 + kUnsettled;  // ns
+  // A change time ahead of the clock (a share whose clock runs fast, a FAT
+  // driver that reports a month ahead) says nothing of when the last change
+  // was. Two listings this far apart under the same change time that give
+  // the same names say it: by the second, the last change lies at least
+  // one tick of a clock that counts two seconds behind, and any later one
+  // moves the change time.
+  static constexpr std::int64_t kSecondLookAfter = 2'000'000'000;  // ns
 
   explicit ListingCache(std::size_t byte_bound = kBytes) : byte_bound_(byte_bound) {}
 
@@ -73,6 +82,10 @@ class ListingCache {
     bool settled = false;
     std::size_t bytes = 0;  // as last counted
     std::shared_ptr<const DirectoryListing> listing;
+    // Under a change time ahead of the clock: when these names were first
+    // listed under it, and their digest.
+    std::int64_t first_listed = 0;
+    DirectoryListing::NamesDigest digest;
   };
   using KeptList = std::list<Kept>;  // the one used last first
 
@@ -81,6 +94,8 @@ class ListingCache {
   // Counts the bytes of the listing in use again (its look-up tables may
   // have grown since) and drops the ones used longest ago past the bound.
   void Use(KeptList::iterator kept);
+  // Drops the ones used longest ago until `bytes` more fit the bound.
+  void MakeRoom(std::size_t bytes);
 
   std::size_t byte_bound_;
   KeptList kept_;

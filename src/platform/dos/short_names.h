@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,9 +64,11 @@ struct NameTable {
 // capitals keeps it; the others (and a second name with the same capitals)
 // get "BASE~N.EXT": up to six characters of the base, N counted in sorted
 // order from 1, up to three characters of the last extension. A name past
-// the ten millionth of one stem gets none.
+// the ten millionth of one stem gets none. `growing`, if given, is told the
+// bytes the naming's own tables are about to hold before they grow.
 void GiveShortNames(const NameTable& names, std::span<const std::uint32_t> sorted,
-                    std::span<ListedEntry> entries);
+                    std::span<ListedEntry> entries,
+                    const std::function<void(std::size_t bytes)>& growing = {});
 
 // Whether a short name ("CATLOG.CFG", "README", ".", "..") matches a DOS
 // pattern ("*.CFG", "CATLOG.?F?", "*.*"): name and extension fields apart,
