@@ -107,6 +107,12 @@ TEST(LinkWalk, FollowsWhatTheRuleAllows) {
     EXPECT_EQ(walk.result, 0) << name;
     EXPECT_EQ(walk.real_path, shared.secret.string()) << name;
   }
+  // Another's private link to a plain file in the shared directory.
+  shared.machine.WriteFile("KELVOR.DAT", "x");
+  shared.Link("PRIVATE/KELVOR.DAT", shared.machine.HostPath("KELVOR.DAT"), true);
+  const LinkWalk to_shared = shared.Walk("PRIVATE/KELVOR.DAT");
+  EXPECT_EQ(to_shared.result, 0);
+  EXPECT_EQ(to_shared.real_path, shared.machine.HostPath("KELVOR.DAT").string());
   const LinkWalk missing = shared.Walk("PRIVATE/NEW.CFG");
   EXPECT_EQ(missing.result, 0);
   EXPECT_EQ(missing.real_path, shared.machine.HostPath("PRIVATE/NEW.CFG").string());
