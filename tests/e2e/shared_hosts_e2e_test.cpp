@@ -281,6 +281,38 @@ TEST_F(SharedHost, AReadersLockIsNamed) {
   EXPECT_EQ(drive.Read("CATLOG.CFG"), path.states.front());
 }
 
+// The second user saves its own file of root's group: the owner is kept,
+// the group cannot be, and the hint names the group.
+TEST_F(SharedHost, AGroupThatCannotBeKeptIsNamed) {
+  TemporaryDrive drive;
+  const WritePath path = WritePaths()[2];
+  path.prepare(drive);
+  const std::filesystem::path file = drive.Path("CATLOG.CFG");
+  ASSERT_EQ(::chown(file.c_str(), kSharingUser, 0), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+  ASSERT_EQ(::chmod(drive.Path().c_str(), 0777), 0);
+  RunOptions options = drive.Options();
+  options.user = static_cast<int>(kSharingUser);
+  options.group = static_cast<int>(kSharingGroup);
+  options.env["HOME"] = drive.Path().string();
+  options.stderr_to_pipe = true;
+  PtySession session(options);
+  ASSERT_TRUE(path.lead(session)) << session.ScreenDump();
+  session.Type("1\r");
+  EXPECT_TRUE(WaitForReportLine(session, "Path/File access error")) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+  const group* root_group = ::getgrgid(0);
+  ASSERT_NE(root_group, nullptr);
+  const std::string name = root_group->gr_name;
+  EXPECT_NE(session.StderrText().find("; belongs to group " + name +
+                                      "; kelvor could not keep its group; run kelvor as a " +
+                                      "member of " + name + " or as root"),
+            std::string::npos)
+      << session.StderrText();
+  EXPECT_EQ(session.StderrText().find("belongs to nobody"), std::string::npos);
+  EXPECT_EQ(drive.Read("CATLOG.CFG"), path.states.front());
+}
+
 // A kelvor of the second user works on the configuration: root's note names
 // that user beside the process.
 TEST_F(SharedHost, TheInUseNoteNamesTheOtherUser) {

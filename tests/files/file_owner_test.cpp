@@ -162,5 +162,40 @@ TEST(ReplacementOwner, TheRefusalNamesTheOwnerOnStderr) {
   EXPECT_EQ(machine.ReadFile("CATLOG.CFG"), "old\r\n");
 }
 
+// The faulty host, which says that the file belongs to the group after this
+// process's (as on a disk where another group's member wrote it).
+class ForeignGroupHost : public FaultyHostFileSystem {
+ public:
+  using FaultyHostFileSystem::FaultyHostFileSystem;
+  int Status(const std::string& path, HostStatus& status) override {
+    const int result = FaultyHostFileSystem::Status(path, status);
+    if (result == 0 && path.ends_with("/CATLOG.CFG")) status.group += 1;
+    return result;
+  }
+};
+
+// The owner is kept, the group is not: the hint names the group, not the
+// owner the user already is.
+TEST(ReplacementOwner, TheRefusalNamesTheGroupItCouldNotKeep) {
+  ForeignGroupHost host(RealHostFileSystem());
+  TestMachine machine(host);
+  machine.WriteFile("CATLOG.CFG", "old\r\n");
+  host.Fail(HostCall::SetOwner, EPERM);
+  machine.files.OpenReplacement(1, "CATLOG.CFG");
+  machine.files.WriteText(1, "new", LineEnd::Yes);
+  try {
+    machine.files.CommitReplacement(1);
+    FAIL() << "no error";
+  } catch (const ProgramError& failure) {
+    EXPECT_EQ(failure.Number(), error::kPathFileAccessError);
+    const std::string group = RealHostFileSystem().GroupName(::getegid() + 1);
+    EXPECT_EQ(ErrorCauseLine(failure), "kelvor: " + machine.HostPath("CATLOG.CFG").string() +
+                                           ": access refused (write); belongs to group " + group +
+                                           "; kelvor could not keep its group; run kelvor as a " +
+                                           "member of " + group + " or as root");
+  }
+  EXPECT_EQ(machine.ReadFile("CATLOG.CFG"), "old\r\n");
+}
+
 }  // namespace
 }  // namespace kelvor::dos
