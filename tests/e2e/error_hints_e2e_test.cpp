@@ -124,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyThreeEndCase{"CNAMES with LF line ends", LineFeedsOnly(kBoard), kRecord, false,
                         "PCB/CNAMES: ends before what is read from it (read); it has LF line ends "
                         "where CR LF line ends are needed (unix2dos converts them)"},
+        KeyThreeEndCase{"CNAMES with a comma in an item",
+                        kBoard.substr(0, kBoard.find("item 5")) + "item 5, too" +
+                            kBoard.substr(kBoard.find("item 5") + 6),
+                        kRecord, false,
+                        "PCB/CNAMES: ends before what is read from it (read); each conference "
+                        "takes 33 items of CNAMES (a line with a comma outside double quotes "
+                        "counts as two), and its last conference is cut short"},
         KeyThreeEndCase{"directory list of 100 bytes", kBoard, kRecord + "1234", true,
                         "PCB/DIR1: ends before what is read from it (read); 100 bytes: not a "
                         "whole number of 96-byte records"},
