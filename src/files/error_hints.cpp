@@ -164,7 +164,13 @@ std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint
   }
   line += ": ";
   const std::optional<FaultWords> fault = WordsForFault(failure.Number(), cause);
-  line += fault ? fault->reason : Reason(failure.Number());
+  if (fault) {
+    line += fault->reason;
+  } else if (cause.unset_drive != 0) {
+    line += "drive " + std::string(1, cause.unset_drive) + ": is not set";
+  } else {
+    line += Reason(failure.Number());
+  }
   line += " (";
   line += OperationName(cause.operation);
   line += ")";

@@ -43,6 +43,16 @@ std::string WhereDosLooks(const dos::Dos& dos, std::string_view name) {
   return tidy;
 }
 
+// The letter of a drive the name leads to that has no host directory; 0
+// for a name whose drive is there.
+char UnsetDriveOf(const dos::ResolvedName& resolved, std::string_view name) {
+  if (resolved.error != dos::DosError::InvalidDrive &&
+      resolved.error != dos::DosError::DriveNotReady)
+    return 0;
+  if (name.size() >= 2 && name[1] == ':') return static_cast<char>(name[0] & ~0x20);
+  return static_cast<char>('A' + resolved.drive);
+}
+
 }  // namespace
 
 std::uint64_t TextFiles::FaultMark() const {
@@ -57,6 +67,7 @@ FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name,
   cause.fault = fault;
   if (name.empty()) return cause;
   const dos::ResolvedName resolved = dos_.Resolve(name);
+  cause.unset_drive = UnsetDriveOf(resolved, name);
   cause.device = dos::IsDevice(resolved.kind);
   cause.host_path = resolved.host_path;
   if (cause.host_path.empty() && !cause.device && resolved.error == dos::DosError::PathNotFound)
@@ -85,8 +96,7 @@ NameTarget TextFiles::WhereNameLeads(std::string_view name) const {
     case dos::DosError::InvalidDrive:
     case dos::DosError::DriveNotReady:
       target.kind = Kind::DriveNotSet;
-      target.drive = static_cast<char>('A' + resolved.drive);
-      if (name.size() >= 2 && name[1] == ':') target.drive = static_cast<char>(name[0] & ~0x20);
+      target.drive = UnsetDriveOf(resolved, name);
       return target;
     default:
       if (target.host_path.empty()) target.host_path = WhereDosLooks(dos_, name);
