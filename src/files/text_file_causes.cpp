@@ -53,6 +53,17 @@ char UnsetDriveOf(const dos::ResolvedName& resolved, std::string_view name) {
   return static_cast<char>('A' + resolved.drive);
 }
 
+// Whether a part of the name is longer than the host takes: the look-up
+// refuses it as a bad name before the host is asked.
+bool HasTooLongPart(std::string_view name) {
+  std::size_t length = 0;
+  for (const char c : name) {
+    length = c == '\\' || c == '/' ? 0 : length + 1;
+    if (length > dos::kLongestNamePart) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::uint64_t TextFiles::FaultMark() const {
@@ -67,6 +78,8 @@ FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name,
   cause.fault = fault;
   if (name.empty()) return cause;
   const dos::ResolvedName resolved = dos_.Resolve(name);
+  if (resolved.error == dos::DosError::BadName && HasTooLongPart(name))
+    cause.fault = dos::HostFault::NameTooLong;
   cause.unset_drive = UnsetDriveOf(resolved, name);
   cause.device = dos::IsDevice(resolved.kind);
   cause.host_path = resolved.host_path;

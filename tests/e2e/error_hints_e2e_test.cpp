@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -106,6 +107,41 @@ TEST(ErrorHintsEndToEnd, ACnamesPathThatLeadsNowhereNamesKelvorDat) {
                 drive.Path("BBS/KELVOR.DAT").string() +
                 ", which \"kelvor INIT\" run in that directory sets; DOS paths go through the "
                 "drive settings (KELVOR_DRIVE_<L>)");
+}
+
+// Faults the host tells apart, met for real: the line names them, not the
+// error number's usual reason.
+TEST(ErrorHintsEndToEnd, HostFaultsOfACnamesPathAreNamed) {
+  struct {
+    std::string kelvor_dat;  // the CNAMES path in it
+    std::string report;
+    std::string line;  // the last stderr line; <DRIVE> for drive C:'s directory
+  } const cases[] = {
+      {"C:\\PCB\\CNAMES", "File not found",
+       "kelvor: <DRIVE>/PCB/CNAMES: too many levels of symbolic links (open for reading); a "
+       "symbolic link on the way leads back to itself: mend or remove it"},
+      // The look-up refuses so long a name before the host sees it.
+      {"C:\\PCB\\" + std::string(300, 'N'), "Bad file name",
+       "kelvor: C:\\PCB\\" + std::string(300, 'N') +
+           ": name too long (open for reading); choose a shorter path"},
+  };
+  for (const auto& c : cases) {
+    TemporaryDrive drive;
+    drive.Write("KELVOR.DAT", c.kelvor_dat + "\r\n");
+    drive.Write("CATLOG.CFG", FreshHintsConfig());
+    drive.MakeDirectory("PCB");
+    std::filesystem::create_symlink("CNAMES", drive.Path("PCB/CNAMES"));
+    RunOptions options = drive.Options();
+    options.stderr_to_pipe = true;
+    PtySession session(options);
+    ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
+    ASSERT_TRUE(WaitForReportLine(session, c.report)) << session.ScreenDump();
+    EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+    std::string expected = c.line;
+    if (const std::size_t at = expected.find("<DRIVE>"); at != std::string::npos)
+      expected.replace(at, 7, drive.Path().string());
+    EXPECT_EQ(LastStderrLineOf(session), expected);
+  }
 }
 
 std::string LineFeedsOnly(std::string text) {
