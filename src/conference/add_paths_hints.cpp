@@ -41,8 +41,18 @@ std::string LocationFileHint(const FileCause& cause) {
          "settings (KELVOR_DRIVE_<L>)";
 }
 
+// CNAMES read whole, with CR LF line ends, and no 1Ah inside: its blocks
+// do not fit.
+bool CnamesCutShort(const FileCause& cause) {
+  return !cause.named_in.empty() && cause.read_end && !cause.read_end->counted &&
+         !cause.read_end->bare_line_feed && !EndMarkInside(*cause.read_end);
+}
+
 // clang-format off
-constexpr std::array<FileHint, 7> kAddPathsHints = {{
+constexpr std::array<FileHint, 8> kAddPathsHints = {{
+  {error::kInputPastEndOfFile, FileOperation::Read, HintedName::Any, "",
+   "each conference takes 33 items of CNAMES (a line with a comma outside double quotes counts "
+   "as two), and its last conference is cut short", CnamesCutShort},
   {error::kFileNotFound, FileOperation::OpenForReading, HintedName::Any, "", "",
    ReadFromTheLocationFile, LocationFileHint},
   {error::kPathNotFound, FileOperation::OpenForReading, HintedName::Any, "", "",

@@ -8,16 +8,20 @@ namespace kelvor {
 
 namespace {
 
-// A path that leads nowhere was read from KELVOR.DAT: the report names that
-// file, where INIT puts the path right.
-void OpenCnames(TextFiles& files, const std::string& cnames_path, const std::string& named_in,
-                std::source_location step = std::source_location::current()) {
+// What fails on CNAMES, or on the path that leads to it, was read from
+// KELVOR.DAT: the report names that file, where INIT puts the path right.
+template <typename Step>
+auto NamedInLocationFile(const std::string& location_file, const std::string& cnames_host,
+                         Step step) -> decltype(step()) {
   try {
-    files.OpenFile(kReaderFileNumber, cnames_path, FileMode::ForInput, step);
+    return step();
   } catch (const ProgramError& failure) {
-    FileCause cause = failure.Cause();
-    cause.named_in = named_in;
-    throw ProgramError(failure.Number(), failure.Where(), std::move(cause));
+    const FileCause& cause = failure.Cause();
+    const bool opening = cause.operation == FileOperation::OpenForReading;
+    if (!opening && (cnames_host.empty() || cause.host_path != cnames_host)) throw;
+    FileCause named = cause;
+    named.named_in = location_file;
+    throw ProgramError(failure.Number(), failure.Where(), std::move(named));
   }
 }
 
@@ -29,14 +33,18 @@ int BuildConferenceList(TextFiles& files) {
   const std::string location_file = files.HostPathOf(kReaderFileNumber);
   files.CloseFile(kReaderFileNumber);
 
-  OpenCnames(files, cnames_path, location_file);
+  NamedInLocationFile(location_file, "",
+                      [&] { files.OpenFile(kReaderFileNumber, cnames_path, FileMode::ForInput); });
+  const std::string cnames_host = files.HostPathOf(kReaderFileNumber);
   // The new list replaces the old one whole, as the configuration is
   // replaced: a break or a failure leaves the old list, and another kelvor
   // in this directory never reads half of one. A link of its name is
   // replaced, not followed: the list is made anew anyway.
   files.OpenFreshReplacement(kListFileNumber, kConferenceListFile);
 
-  const int count = ExtractConferences(files, kReaderFileNumber, kListFileNumber);
+  const int count = NamedInLocationFile(location_file, cnames_host, [&] {
+    return ExtractConferences(files, kReaderFileNumber, kListFileNumber);
+  });
 
   files.CloseFile(kReaderFileNumber);
   files.CommitReplacement(kListFileNumber);

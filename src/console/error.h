@@ -71,6 +71,9 @@ struct FileCause {
   // read-only file system is an access refusal); None otherwise.
   dos::HostFault fault = dos::HostFault::None;
   std::optional<ReadEnd> read_end = std::nullopt;
+  // The drive letter of a name whose drive is not set (no host directory),
+  // 0 otherwise.
+  char unset_drive = 0;
   // The host file that gave the name (a path read from a file), "" for a
   // name the program or the user gave.
   std::string named_in = "";

@@ -144,6 +144,34 @@ const FileHint* FirstFitting(std::span<const FileHint> hints, const ProgramError
   return nullptr;
 }
 
+// The host path, or the name as the host spells names when it leads nowhere.
+std::string NameShown(const FileCause& cause) {
+  if (!cause.host_path.empty()) return cause.host_path;
+  if (!cause.name.empty()) return dos::HostFormOf(cause.name);
+  return "(no name)";
+}
+
+std::string ReasonShown(int number, const FileCause& cause) {
+  if (cause.unset_drive != 0) return "drive " + std::string(1, cause.unset_drive) + ": is not set";
+  return std::string(Reason(number));
+}
+
+// What to do: for a replacement that could not keep its owner, whom to run
+// as; else the first hint that fits, of the operation's own first.
+std::string HintShown(const ProgramError& failure, std::span<const FileHint> own_hints) {
+  const FileCause& cause = failure.Cause();
+  if (!cause.owner.empty()) {
+    return "belongs to " + cause.owner + "; kelvor could not keep its owner; run kelvor as " +
+           (cause.owner == "root" ? cause.owner : cause.owner + " or as root");
+  }
+  // What the sharing policy found (a link not followed, who holds a lock).
+  if (!cause.detail.empty()) return cause.detail;
+  const FileHint* hint = FirstFitting(own_hints, failure);
+  if (hint == nullptr) hint = FirstFitting(kHints, failure);
+  if (hint == nullptr) return "";
+  return hint->text_for != nullptr ? hint->text_for(cause) : std::string(hint->text);
+}
+
 }  // namespace
 
 bool EndMarkInside(const ReadEnd& facts) {
@@ -153,39 +181,13 @@ bool EndMarkInside(const ReadEnd& facts) {
 std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint> own_hints) {
   const FileCause& cause = failure.Cause();
   if (cause.operation == FileOperation::None) return "";
-  std::string line = "kelvor: ";
-  if (!cause.host_path.empty()) {
-    line += cause.host_path;
-  } else if (!cause.name.empty()) {
-    // Spelt as the host spells names, as the host path beside it is.
-    line += dos::HostFormOf(cause.name);
-  } else {
-    line += "(no name)";
-  }
-  line += ": ";
   const std::optional<FaultWords> fault = WordsForFault(failure.Number(), cause);
-  line += fault ? fault->reason : Reason(failure.Number());
-  line += " (";
-  line += OperationName(cause.operation);
-  line += ")";
-  if (fault) {
-    // The host's reason is the one to act on, before any file's own hint.
-    line += "; ";
-    line += fault->hint;
-    return line;
-  }
-  if (!cause.owner.empty()) {
-    line += "; belongs to " + cause.owner + "; kelvor could not keep its owner; run kelvor as ";
-    line += cause.owner == "root" ? cause.owner : cause.owner + " or as root";
-    return line;
-  }
-  if (!cause.detail.empty()) return line + "; " + cause.detail;
-  const FileHint* hint = FirstFitting(own_hints, failure);
-  if (hint == nullptr) hint = FirstFitting(kHints, failure);
-  if (hint != nullptr) {
-    line += "; ";
-    line += hint->text_for != nullptr ? hint->text_for(cause) : std::string(hint->text);
-  }
+  std::string line = "kelvor: " + NameShown(cause) + ": ";
+  line += fault ? std::string(fault->reason) : ReasonShown(failure.Number(), cause);
+  line += " (" + std::string(OperationName(cause.operation)) + ")";
+  // The host's reason is the one to act on, before any file's own hint.
+  const std::string hint = fault ? std::string(fault->hint) : HintShown(failure, own_hints);
+  if (!hint.empty()) line += "; " + hint;
   return line;
 }
 

@@ -43,6 +43,27 @@ std::string WhereDosLooks(const dos::Dos& dos, std::string_view name) {
   return tidy;
 }
 
+// The letter of a drive the name leads to that has no host directory; 0
+// for a name whose drive is there.
+char UnsetDriveOf(const dos::ResolvedName& resolved, std::string_view name) {
+  if (resolved.error != dos::DosError::InvalidDrive &&
+      resolved.error != dos::DosError::DriveNotReady)
+    return 0;
+  if (name.size() >= 2 && name[1] == ':') return static_cast<char>(name[0] & ~0x20);
+  return static_cast<char>('A' + resolved.drive);
+}
+
+// Whether a part of the name is longer than the host takes: the look-up
+// refuses it as a bad name before the host is asked.
+bool HasTooLongPart(std::string_view name) {
+  std::size_t length = 0;
+  for (const char c : name) {
+    length = c == '\\' || c == '/' ? 0 : length + 1;
+    if (length > dos::kLongestNamePart) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::uint64_t TextFiles::FaultMark() const {
@@ -57,6 +78,9 @@ FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name,
   cause.fault = fault;
   if (name.empty()) return cause;
   const dos::ResolvedName resolved = dos_.Resolve(name);
+  if (resolved.error == dos::DosError::BadName && HasTooLongPart(name))
+    cause.fault = dos::HostFault::NameTooLong;
+  cause.unset_drive = UnsetDriveOf(resolved, name);
   cause.device = dos::IsDevice(resolved.kind);
   cause.host_path = resolved.host_path;
   if (cause.host_path.empty() && !cause.device && resolved.error == dos::DosError::PathNotFound)
@@ -85,8 +109,7 @@ NameTarget TextFiles::WhereNameLeads(std::string_view name) const {
     case dos::DosError::InvalidDrive:
     case dos::DosError::DriveNotReady:
       target.kind = Kind::DriveNotSet;
-      target.drive = static_cast<char>('A' + resolved.drive);
-      if (name.size() >= 2 && name[1] == ':') target.drive = static_cast<char>(name[0] & ~0x20);
+      target.drive = UnsetDriveOf(resolved, name);
       return target;
     default:
       if (target.host_path.empty()) target.host_path = WhereDosLooks(dos_, name);

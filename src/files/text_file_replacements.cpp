@@ -21,11 +21,12 @@ void TextFiles::OpenFreshReplacement(int number, std::string_view target,
 void TextFiles::OpenReplacementOf(int number, std::string_view target, dos::LinkAtEnd at_end,
                                   std::source_location step) {
   AtStep(step, Describing(Op::OpenForWriting, target), [&]() -> void {
+    // Taken before the look-up: its faults are this name's too.
+    const std::uint64_t mark = FaultMark();
     const dos::ResolvedName resolved = CheckOpen(number, target, FileMode::ForInput);
     if (resolved.error == dos::DosError::None && !dos::IsDevice(resolved.kind) &&
         IsOpenForWriting(resolved.full_name, resolved.host_path))
       RaiseError(error::kFileAlreadyOpen);
-    const std::uint64_t mark = FaultMark();
     dos::OpenedFile opened;
     if (const dos::DosError error = dos_.OpenReplacement(resolved, opened, at_end);
         error != dos::DosError::None)

@@ -116,12 +116,13 @@ dos::ResolvedName TextFiles::CheckOpen(int number, std::string_view name, FileMo
 void TextFiles::OpenFile(int number, std::string_view name, FileMode mode,
                          std::source_location step) {
   AtStep(step, Describing(OpeningFor(mode), name), [&]() -> void {
+    // Taken before the look-up: its faults are this name's too.
+    const std::uint64_t mark = FaultMark();
     const dos::ResolvedName resolved = CheckOpen(number, name, mode);
     const dos::OpenIntent intent = mode == FileMode::ForInput ? dos::OpenIntent::ReadExisting
                                    : mode == FileMode::ForOutput
                                        ? dos::OpenIntent::WriteOrCreate
                                        : dos::OpenIntent::ReadWriteOrCreate;
-    const std::uint64_t mark = FaultMark();
     dos::OpenedFile opened;
     if (const dos::DosError error = dos_.Open(resolved, intent, opened);
         error != dos::DosError::None)
@@ -143,8 +144,9 @@ void TextFiles::OpenLocked(int number, std::string_view name, std::source_locati
   AtStep(step, Describing(Op::OpenForReading, name), [&]() -> void {
     // The file may be open under another number (its replacement among
     // them): the lock is about other processes.
-    dos::ResolvedName resolved = CheckOpen(number, name, FileMode::ForInput);
+    // Taken before the look-up: its faults are this name's too.
     const std::uint64_t mark = FaultMark();
+    dos::ResolvedName resolved = CheckOpen(number, name, FileMode::ForInput);
     dos::OpenedFile opened;
     if (const dos::DosError error = sharing_->OpenLocked(resolved, opened);
         error != dos::DosError::None)

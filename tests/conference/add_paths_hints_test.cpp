@@ -128,5 +128,43 @@ TEST(AddPathsHint, NamesTheFileACnamesPathCameFrom) {
   }
 }
 
+// CNAMES that ends inside a conference's block: the line says how the
+// blocks are counted, unless its line ends or a 1Ah byte explain the end.
+TEST(AddPathsHint, TellsHowCnamesBlocksAreCounted) {
+  std::string block;
+  for (int item = 1; item <= 33; ++item) block += "item " + std::to_string(item) + "\r\n";
+  std::string line_feeds;
+  for (const char c : block)
+    if (c != '\r') line_feeds.push_back(c);
+  const std::string blocks_hint =
+      "; each conference takes 33 items of CNAMES (a line with a comma outside double quotes "
+      "counts as two), and its last conference is cut short";
+  struct {
+    std::string cnames;
+    std::string ending;
+  } const cases[] = {
+      {block + block.substr(0, 40), blocks_hint},
+      // 33 lines, but a comma makes 34 items of them.
+      {"Main\r\n" + block.substr(block.find("item 2\r\n")).replace(0, 6, "item 2, more"),
+       blocks_hint},
+      {line_feeds,
+       "; it has LF line ends where CR LF line ends are needed (unix2dos converts them)"},
+  };
+  for (const auto& c : cases) {
+    TestMachine machine;
+    machine.WriteFile("KELVOR.DAT", "C:\\CNAMES\r\n");
+    machine.WriteFile("CNAMES", c.cnames);
+    try {
+      BuildConferenceList(machine.files);
+      FAIL() << "no error for " << c.cnames;
+    } catch (const ProgramError& failure) {
+      EXPECT_EQ(failure.Number(), error::kInputPastEndOfFile);
+      EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()),
+                "kelvor: " + machine.HostPath("CNAMES").string() +
+                    ": ends before what is read from it (read)" + c.ending);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvor

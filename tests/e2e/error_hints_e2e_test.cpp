@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -108,6 +109,41 @@ TEST(ErrorHintsEndToEnd, ACnamesPathThatLeadsNowhereNamesKelvorDat) {
                 "drive settings (KELVOR_DRIVE_<L>)");
 }
 
+// Faults the host tells apart, met for real: the line names them, not the
+// error number's usual reason.
+TEST(ErrorHintsEndToEnd, HostFaultsOfACnamesPathAreNamed) {
+  struct {
+    std::string kelvor_dat;  // the CNAMES path in it
+    std::string report;
+    std::string line;  // the last stderr line; <DRIVE> for drive C:'s directory
+  } const cases[] = {
+      {"C:\\PCB\\CNAMES", "File not found",
+       "kelvor: <DRIVE>/PCB/CNAMES: too many levels of symbolic links (open for reading); a "
+       "symbolic link on the way leads back to itself: mend or remove it"},
+      // The look-up refuses so long a name before the host sees it.
+      {"C:\\PCB\\" + std::string(300, 'N'), "Bad file name",
+       "kelvor: C:\\PCB\\" + std::string(300, 'N') +
+           ": name too long (open for reading); choose a shorter path"},
+  };
+  for (const auto& c : cases) {
+    TemporaryDrive drive;
+    drive.Write("KELVOR.DAT", c.kelvor_dat + "\r\n");
+    drive.Write("CATLOG.CFG", FreshHintsConfig());
+    drive.MakeDirectory("PCB");
+    std::filesystem::create_symlink("CNAMES", drive.Path("PCB/CNAMES"));
+    RunOptions options = drive.Options();
+    options.stderr_to_pipe = true;
+    PtySession session(options);
+    ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
+    ASSERT_TRUE(WaitForReportLine(session, c.report)) << session.ScreenDump();
+    EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+    std::string expected = c.line;
+    if (const std::size_t at = expected.find("<DRIVE>"); at != std::string::npos)
+      expected.replace(at, 7, drive.Path().string());
+    EXPECT_EQ(LastStderrLineOf(session), expected);
+  }
+}
+
 std::string LineFeedsOnly(std::string text) {
   std::string out;
   for (const char c : text)
@@ -124,6 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyThreeEndCase{"CNAMES with LF line ends", LineFeedsOnly(kBoard), kRecord, false,
                         "PCB/CNAMES: ends before what is read from it (read); it has LF line ends "
                         "where CR LF line ends are needed (unix2dos converts them)"},
+        KeyThreeEndCase{"CNAMES with a comma in an item",
+                        kBoard.substr(0, kBoard.find("item 5")) + "item 5, too" +
+                            kBoard.substr(kBoard.find("item 5") + 6),
+                        kRecord, false,
+                        "PCB/CNAMES: ends before what is read from it (read); each conference "
+                        "takes 33 items of CNAMES (a line with a comma outside double quotes "
+                        "counts as two), and its last conference is cut short"},
         KeyThreeEndCase{"directory list of 100 bytes", kBoard, kRecord + "1234", true,
                         "PCB/DIR1: ends before what is read from it (read); 100 bytes: not a "
                         "whole number of 96-byte records"},

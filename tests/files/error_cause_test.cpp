@@ -53,6 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
             "kelvor: <C>/PCB/CNAMES: a directory on the way does not exist (open for "
             "reading); check the path, and the drive settings (KELVOR_DRIVE_<L>) that DOS "
             "paths go through"},
+        CauseCase{
+            "drive not set", nullptr,
+            [](TextFiles& files) { files.OpenFile(2, "d:\\PCB\\CNAMES", FileMode::ForInput); },
+            error::kPathNotFound,
+            "kelvor: d:\\PCB\\CNAMES: drive D: is not set (open for reading); check the "
+            "path, and the drive settings (KELVOR_DRIVE_<L>) that DOS paths go through"},
         CauseCase{"missing directory below the current one",
                   [](TestMachine& machine) {
                     machine.MakeDirectory("LISTS");

@@ -126,5 +126,37 @@ TEST(HostFaultCause, IsForgottenByTheNextOperation) {
   }
 }
 
+// The faults of other names in a directory that a look-up lists (a link
+// that leads to itself) are no reason of this name's failure.
+TEST(HostFaultCause, LeavesOutTheFaultsOfOtherNames) {
+  TestMachine machine;
+  std::filesystem::create_symlink("LOOP", machine.HostPath("LOOP"));
+  machine.WriteFile("FILE.TXT", "x");
+  for (const char* name : {"MISSING.TXT", "missing.txt", "MISSIN~1.TXT"}) {
+    try {
+      machine.files.OpenFile(2, name, FileMode::ForInput);
+      FAIL() << "no error for " << name;
+    } catch (const ProgramError& failure) {
+      EXPECT_EQ(ErrorCauseLine(failure).find("symbolic links"), std::string::npos)
+          << ErrorCauseLine(failure);
+    }
+  }
+  try {
+    machine.files.DeleteFiles("*.CFG");
+    FAIL() << "no error";
+  } catch (const ProgramError& failure) {
+    EXPECT_EQ(ErrorCauseLine(failure).find("symbolic links"), std::string::npos)
+        << ErrorCauseLine(failure);
+  }
+  // The link itself is named as what it is.
+  try {
+    machine.files.OpenFile(2, "LOOP", FileMode::ForInput);
+    FAIL() << "no error";
+  } catch (const ProgramError& failure) {
+    EXPECT_NE(ErrorCauseLine(failure).find("too many levels of symbolic links"), std::string::npos)
+        << ErrorCauseLine(failure);
+  }
+}
+
 }  // namespace
 }  // namespace kelvor

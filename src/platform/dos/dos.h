@@ -106,6 +106,9 @@ enum class EntryKind {
   Special,       // a pipe, socket or device node of the host
 };
 
+// The longest part of a path (a directory or file name) that the host takes.
+inline constexpr std::size_t kLongestNamePart = 255;
+
 // NUL and the other DOS devices: names that are no file on the host.
 inline bool IsDevice(EntryKind kind) {
   return kind == EntryKind::NulDevice || kind == EntryKind::OtherDevice;

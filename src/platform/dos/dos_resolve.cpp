@@ -177,7 +177,7 @@ ResolvedName Dos::Resolve(std::string_view name) const {
   }
   const std::vector<std::string_view> typed = SplitTyped(rest);
   for (std::string_view part : typed) {
-    if (part.size() > 255) {
+    if (part.size() > kLongestNamePart) {
       result.error = DosError::BadName;
       return result;
     }
