@@ -31,8 +31,13 @@ std::string HostPathBelowDrive(const dos::Dos& dos, std::string_view dos_path) {
   return host + rest;
 }
 
+// A host path of any length, cut in the middle past a few lines' worth.
 std::string HostNote(const std::string& host_path) {
-  return host_path.empty() ? std::string() : " (host " + host_path + ")";
+  constexpr std::size_t kLongest = 160;
+  if (host_path.empty()) return {};
+  if (host_path.size() <= kLongest) return " (host " + host_path + ")";
+  return " (host " + host_path.substr(0, kLongest / 2) + "..." +
+         host_path.substr(host_path.size() - kLongest / 2) + ")";
 }
 
 // What is wrong with one path line; nothing when it names a directory.
@@ -40,8 +45,14 @@ std::optional<std::string> PathProblem(const dos::Dos& dos, std::string_view pat
                                        const std::string& file_full_name) {
   if (path.empty()) return "the path line is empty: it names no directory";
   const std::string name = PathToLookUp(path, file_full_name);
+  // Most paths are spelled as the host spells them: one status call.
+  if (dos.IsDirectoryAsSpelled(name)) return std::nullopt;
   const dos::ResolvedName resolved = dos.Resolve(name);
-  const std::string shown = dos::HostFormOf(path);
+  // The path as a message shows it: its host form, cut when long.
+  const auto shown = [&path] {
+    const std::string quoted = Quoted(path);
+    return quoted.substr(1, quoted.size() - 2);
+  };
   switch (resolved.error) {
     case dos::DosError::None:
       break;
@@ -49,21 +60,21 @@ std::optional<std::string> PathProblem(const dos::Dos& dos, std::string_view pat
       return Quoted(path) + " is no valid path";
     case dos::DosError::InvalidDrive:
     case dos::DosError::DriveNotReady:
-      return shown + " is on drive " + std::string(1, name[0] & ~0x20) + ":, which is not set";
+      return shown() + " is on drive " + std::string(1, name[0] & ~0x20) + ":, which is not set";
     default:
-      return shown + " names nothing" + HostNote(HostPathBelowDrive(dos, name));
+      return shown() + " names nothing" + HostNote(HostPathBelowDrive(dos, name));
   }
   switch (resolved.kind) {
     case dos::EntryKind::Directory:
       return std::nullopt;
     case dos::EntryKind::Missing:
     case dos::EntryKind::DanglingLink:
-      return shown + " names nothing" + HostNote(resolved.host_path);
+      return shown() + " names nothing" + HostNote(resolved.host_path);
     case dos::EntryKind::NulDevice:
     case dos::EntryKind::OtherDevice:
-      return shown + " names a device, no directory";
+      return shown() + " names a device, no directory";
     default:
-      return shown + " names no directory" + HostNote(resolved.host_path);
+      return shown() + " names no directory" + HostNote(resolved.host_path);
   }
 }
 

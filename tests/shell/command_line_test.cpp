@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Usage, NamesTheFormsTheSettingsAndTheManual) {
   const std::string usage = UsageText();
   for (const char* piece : {"kelvor INIT", "kelvor [--] [NAME]", "-NAME.CFG", "KELVOR_DRIVE_<L>",
-                            "$XDG_CONFIG_HOME/kelvor/drives", "Ctrl+C", "kelvor(1)"})
+                            "$XDG_CONFIG_HOME/kelvor/drives", "Ctrl+C", "kelvor(1)",
+                            "kelvor --check [--] [NAME]", "kelvor --check X.CFG ||", "cron"})
     EXPECT_NE(usage.find(piece), std::string::npos) << piece;
   std::size_t start = 0;
   for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)

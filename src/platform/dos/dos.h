@@ -207,6 +207,12 @@ class Dos {
   // nothing is a new name, kept as written. No wildcards here: * and ? are
   // a bad name like " < > | and control characters.
   ResolvedName Resolve(std::string_view name) const;
+  // Whether a path with its drive and a leading backslash ("C:\\FILES\\D1")
+  // names a directory with every part spelled as the host spells it, which
+  // is what Resolve finds first: one status call. False says nothing (an
+  // alias, another case, a device, "." or "..", or nothing there): Resolve
+  // tells then.
+  bool IsDirectoryAsSpelled(std::string_view name) const;
 
   // The entries of a directory matching the last part of `pattern`
   // ("C:\\BBS\\*.*"), in sorted host-name order ("." and ".." first outside

@@ -162,6 +162,26 @@ std::string Dos::FullNameOf(int drive, const std::vector<std::string>& parts,
   return full;
 }
 
+bool Dos::IsDirectoryAsSpelled(std::string_view name) const {
+  if (name.size() < 3 || name[1] != ':' || !IsLetter(name[0]) || !IsSeparator(name[2]))
+    return false;
+  const int drive = (name[0] | 0x20) - 'a';
+  if (!DriveHasDisk(drive)) return false;
+  const std::string_view rest = name.substr(2);
+  if (HasForbiddenCharacter(rest)) return false;
+  const std::vector<std::string_view> typed = SplitTyped(rest);
+  std::vector<std::string> parts;
+  for (const std::string_view part : typed) {
+    if (part == "." || part == ".." || part.size() > 255) return false;
+    parts.push_back(HostFormOf(part));
+  }
+  if (!typed.empty() && DeviceKind(typed.back()) != EntryKind::Missing) return false;
+  HostStatus status;
+  return host_.Status(JoinHostPath(drives_[static_cast<std::size_t>(drive)].root, parts), status) ==
+             0 &&
+         status.type == HostEntryType::Directory;
+}
+
 ResolvedName Dos::Resolve(std::string_view name) const {
   ResolvedName result;
   int drive = current_drive_;
