@@ -5,9 +5,9 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/interrupt_services.h"
+#include "platform/dos/startup.h"
 #include "platform/error_output.h"
 #include "platform/process.h"
-#include "platform/dos/startup.h"
 #include "platform/terminal/curses_terminal.h"
 #include "shell/check_command.h"
 #include "shell/command_line.h"
