@@ -10,8 +10,12 @@
 //   bit 1   the bytes are printable ASCII typed after a quiet spell (each
 //           byte taken into 20h-7Eh), and must arrive as they are
 //   bit 2   the bytes come in reads of one byte each
+//   bit 3   the bytes are the text of a terminal string (OSC, DCS, APC, PM,
+//           SOS) after a quiet spell, repeated past the decoder's cap and
+//           ended by BEL (bit 4 clear) or ST: no key may arrive from it
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,7 +65,9 @@ struct Run {
         piece.push_back(static_cast<char>(input.Byte()));
       }
       if ((control & 1) != 0) Pause();
-      if ((control & 2) != 0) {
+      if ((control & 8) != 0) {
+        LongString(piece, (control & 16) != 0);
+      } else if ((control & 2) != 0) {
         Typed(piece);
       } else if ((control & 4) != 0) {
         for (const char byte : piece) Read(std::string_view(&byte, 1));
@@ -81,6 +87,25 @@ struct Run {
       const auto expected = KeyForCharacter(static_cast<std::uint8_t>(piece[at]));
       Check(expected && out.keys[before + at] == *expected, "typed ASCII arrived as another key");
     }
+  }
+
+  void LongString(std::string_view piece, bool ended_by_st) {
+    Pause();
+    static constexpr char kIntroducers[] = {']', 'P', '_', '^', 'X'};
+    const std::uint8_t first = piece.empty() ? 0 : static_cast<std::uint8_t>(piece.front());
+    std::string text = {'\x1b', kIntroducers[first % std::size(kIntroducers)]};
+    const std::string_view body = piece.empty() ? std::string_view("a") : piece;
+    while (text.size() <= kMaxHeldSequence + 2) {
+      for (const char byte : body) {
+        text.push_back(static_cast<char>(0x20 + static_cast<std::uint8_t>(byte) % 95));
+      }
+    }
+    text += ended_by_st ? "\x1b\\" : "\x07";
+    const std::size_t before = out.keys.size();
+    Read(text);
+    Check(out.keys.size() == before, "a terminal string past the cap was typed");
+    Check(decoder.PauseEnds() == KeyDecoder::Clock::time_point::max(),
+          "a terminal string past the cap is still held after its end");
   }
 
   // The keys the next byte gives.

@@ -36,7 +36,6 @@ void Console::PumpKeys(Clock::time_point deadline) {
   EndAtSignal();
   if (terminal_.InputEnded()) throw KeyboardInputEnded{};
   TakeKeys(keys);
-  TakeTerminalMouseEvents();
 }
 
 // Between two pieces of a long step, or of a wait on the host (a lock): a
@@ -60,7 +59,9 @@ void Console::TakeKeys(const std::vector<KeyEvent>& keys) {
 }
 
 std::string Console::ReadKeyNoWait() {
-  if (keyboard_.Empty()) PumpKeys(terminal_.Now());
+  // The terminal is read only when nothing that came before is waiting, a
+  // mouse event included: what came first is taken first.
+  if (keyboard_.Empty() && !terminal_.MouseEventWaiting()) PumpKeys(terminal_.Now());
   if (keyboard_.Empty()) return {};
   const KeyEvent key = keyboard_.Pop();
   if (key.character != 0) return std::string(1, static_cast<char>(key.character));
@@ -68,7 +69,7 @@ std::string Console::ReadKeyNoWait() {
 }
 
 void Console::WaitForInput() {
-  while (keyboard_.Empty() && mouse_events_.empty() && !keyboard_.TrapReady()) {
+  while (keyboard_.Empty() && !terminal_.MouseEventWaiting() && !keyboard_.TrapReady()) {
     Present();
     PumpKeys(Clock::time_point::max());
   }

@@ -18,7 +18,7 @@
 #include "console/line_end.h"
 #include "console/screen.h"
 #include "platform/interruption.h"
-#include "platform/speaker.h"
+#include "platform/terminal/speaker.h"
 #include "platform/terminal/terminal.h"
 #include "platform/video.h"
 
@@ -115,9 +115,6 @@ class Console final : private InterruptionCheck {
   // Matches each press against the traps; a press past the buffer's limit
   // beeps (once for the lot) and is dropped.
   void TakeKeys(const std::vector<KeyEvent>& keys);
-  // Moves the mouse events the terminal has decoded into the console's queue
-  // (the terminal hands over none while the reports are off).
-  void TakeTerminalMouseEvents();
   void CheckNow() override;
   Clock::time_point Now() const override { return terminal_.Now(); }
   void WaitUntil(Clock::time_point time);
@@ -131,8 +128,6 @@ class Console final : private InterruptionCheck {
   Speaker speaker_;
   Screen screen_;
   Keyboard keyboard_;
-  std::deque<MouseEvent> mouse_events_;
-  bool mouse_reports_ = false;
 };
 
 }  // namespace kelvor

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/terminal/locale.h"
+#include "platform/locale.h"
 #include "platform/utf8.h"
 
 namespace kelvor {

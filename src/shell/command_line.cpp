@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/capitals.h"
-#include "platform/terminal/glyphs.h"
+#include "platform/glyphs.h"
 #include "platform/utf8.h"
 
 namespace kelvor {

@@ -39,7 +39,12 @@ void MainMenu(Program& program) {
     CreateConfiguration(program);
     MainMenu(program);
   });
-  console.SetTrapHandler(MenuSlotOfKey(2), [&program] { MainMenu(program); });
+  // Key 2 rewrote the PC's video memory: every cell reaches the screen, so
+  // whatever another program wrote over the menu is gone.
+  console.SetTrapHandler(MenuSlotOfKey(2), [&program] {
+    program.console.GetTerminal().Repaint();
+    MainMenu(program);
+  });
   console.SetTrapHandler(MenuSlotOfKey(3), [&program] {
     AddPaths(program);
     MainMenu(program);

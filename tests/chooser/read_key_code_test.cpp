@@ -40,10 +40,16 @@ TEST(ReadKeyCode, AMouseEventEndsTheWaitOnlyWhereItIsWanted) {
   EXPECT_EQ(mouse->action, MouseAction::Press);
   EXPECT_EQ(ReadKeyCode(console, &mouse), 0);
   EXPECT_EQ(mouse->action, MouseAction::Release);
-  // Keys that have come are read before a mouse event.
+  // Keys that have come are read before a mouse event that came with them;
+  // nothing that came later is read before it.
   EXPECT_EQ(ReadKeyCode(console, &mouse), 'a');
+  EXPECT_EQ(ReadKeyCode(console, &mouse), 0);
+  EXPECT_EQ(mouse->action, MouseAction::WheelUp);
   EXPECT_EQ(ReadKeyCode(console, &mouse), 'b');
   // Not asked for, the wheel is passed over on the way to a key.
+  terminal.Wheel(10, 62, false);
+  terminal.Type("c");
+  EXPECT_EQ(ReadKeyCode(console), 'c');
   EXPECT_THROW(ReadKeyCode(console), ScriptExhausted);
   EXPECT_FALSE(console.TakeMouseEvent());
 }

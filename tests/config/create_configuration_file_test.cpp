@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_machine.h"
+#include "support/typed_glyphs.h"
 
 namespace kelvor {
 namespace {
@@ -76,7 +77,7 @@ TEST(CreateConfigurationFile, AnswersStoredAsTheLineEntryReadsThem) {
       {"99", "99"},
       {"lower Case", "lower Case"},
       {std::string(255, 'q'), std::string(255, 'q')},
-      {"\x81\xE1\xFE\xB0\xDB\xC4\xFF", "\x81\xE1\xFE\xB0\xDB\xC4\xFF"},
+      {TypedGlyphs("\x81\xE1\xFE\xB0\xDB\xC4\xFF"), "\x81\xE1\xFE\xB0\xDB\xC4\xFF"},
   };
   for (const Case& c : cases) {
     EditorMachine editor;

@@ -89,9 +89,58 @@ TEST_F(ConsoleMouse, TheTerminalDropsWhatWasNotTakenWhenTheReportsGoOff) {
   terminal.WaitForKeys(terminal.Now(), keys);
   terminal.SetMouseReports(false);
   terminal.SetMouseReports(true);
-  std::vector<MouseEvent> events;
-  terminal.TakeMouseEvents(events);
-  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(terminal.TakeMouseEvent());
+}
+
+// The terminal counts the waits the console asks of it.
+class WaitCountingTerminal : public MemoryTerminal {
+ public:
+  void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) override {
+    ++waits;
+    MemoryTerminal::WaitForKeys(deadline, keys);
+  }
+  int waits = 0;
+};
+
+// Taking a mouse event takes what the last wait decoded: the terminal is
+// read once for each pass of a loop of key look, mouse look and wait.
+TEST(ConsoleMouseQueue, TakingAnEventNeverReadsTheTerminalAgain) {
+  WaitCountingTerminal counting;
+  Console console{counting};
+  console.SetMouseReports(true);
+  counting.Click(9, 7);
+  counting.Type("a");
+  EXPECT_FALSE(console.TakeMouseEvent());
+  EXPECT_EQ(counting.waits, 0);
+  console.WaitForInput();
+  EXPECT_EQ(counting.waits, 1);
+  EXPECT_TRUE(console.TakeMouseEvent());
+  EXPECT_TRUE(console.TakeMouseEvent());
+  EXPECT_FALSE(console.TakeMouseEvent());
+  EXPECT_EQ(counting.waits, 1);
+  EXPECT_EQ(console.ReadKeyNoWait(), "a");
+}
+
+// The terminal keeps the newest events, as many as anybody reads back.
+TEST(ConsoleMouseQueue, TheTerminalKeepsTheNewestEvents) {
+  MemoryTerminal terminal;
+  Console console{terminal};
+  console.SetMouseReports(true);
+  terminal.SetKeysPerWait(kMouseQueueSize + 10);
+  for (std::size_t n = 0; n < kMouseQueueSize + 10; ++n) {
+    terminal.Mouse(MouseAction::Press, 1 + static_cast<int>(n % 25), 1);
+  }
+  std::vector<KeyEvent> keys;
+  for (std::size_t n = 0; n < kMouseQueueSize + 10; ++n) terminal.WaitForKeys(terminal.Now(), keys);
+  std::size_t taken = 0;
+  std::optional<MouseEvent> last;
+  while (const auto event = console.TakeMouseEvent()) {
+    last = event;
+    ++taken;
+  }
+  EXPECT_EQ(taken, kMouseQueueSize);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->row, 1 + static_cast<int>((kMouseQueueSize + 9) % 25));
 }
 
 TEST_F(ConsoleMouse, AWaitWithNothingScriptedEndsTheScriptInsteadOfSpinning) {

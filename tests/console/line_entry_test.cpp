@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/error.h"
 #include "platform/terminal/memory_terminal.h"
+#include "support/typed_glyphs.h"
 
 namespace kelvor {
 namespace {
@@ -213,7 +214,7 @@ TEST_F(LineEntry, EntryScrolledOutOfASmallWindowLeavesTheRowsAboveIt) {
 }
 
 TEST_F(LineEntry, CodePage437BytesAreKept) {
-  terminal.Type("\x81\xE1\xFE\r");
+  terminal.Type(TypedGlyphs("\x81\xE1\xFE") + "\r");
   EXPECT_EQ(console.PromptText(""), "\x81\xE1\xFE");
 }
 

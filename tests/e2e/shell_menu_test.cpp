@@ -46,16 +46,29 @@ TEST_F(ShellTest, KeyFourEndsWithStatusZeroAndGivesTheTerminalBack) {
   EXPECT_TRUE(session.CursorVisible());
 }
 
-TEST_F(ShellTest, KeyTwoRedrawsTheMenuAndKeepsIt) {
+// Key 2 rewrote the PC's video memory: each press sends the whole menu to
+// the terminal again, and the menu stays what it was.
+TEST_F(ShellTest, KeyTwoSendsTheWholeMenuEachTime) {
   PtySession& session = StartAtMenu();
+  const auto menus_sent = [&session] {
+    const std::string received = session.Received();
+    std::size_t count = 0;
+    for (std::size_t at = received.find("Create a new Configuration"); at != std::string::npos;
+         at = received.find("Create a new Configuration", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  const std::size_t before = menus_sent();
+  for (std::size_t press = 1; press <= 5; ++press) {
+    session.Type("2");
+    ASSERT_TRUE(session.WaitFor([&] { return menus_sent() == before + press; }))
+        << "press " << press;
+  }
+  EXPECT_TRUE(TextInColour(session, 7, 29, "Create a new Configuration", 11));
   for (int i = 0; i < 50; ++i) session.Type("2");
   session.Type("4");
   ASSERT_EQ(session.WaitForExit(), 0);
-  // The main screen is back; what the alternate screen held was the menu,
-  // unchanged, and nothing else was drawn meanwhile.
-  const std::string received = session.Received();
-  const std::string drawn = received.substr(0, received.rfind("\x1b[?1049l"));
-  EXPECT_EQ(drawn.find("Create a new Configuration"), drawn.rfind("Create a new Configuration"));
 }
 
 TEST_F(ShellTest, JunkKeysAtTheMenuDoNothingAndFourStillEnds) {

@@ -9,6 +9,7 @@
 #include "support/faulty_host_file_system.h"
 #include "support/page_text.h"
 #include "support/test_machine.h"
+#include "support/typed_glyphs.h"
 
 namespace kelvor {
 namespace {
@@ -59,7 +60,7 @@ TEST(CnamesLocation, StoresTheAnswerAsOneLine) {
       {"", ""},
       {"\"C:\\A,B\\CNAMES\"", "C:\\A,B\\CNAMES"},
       {std::string(255, 'p'), std::string(255, 'p')},
-      {"C:\\\x81\xE1\xFE\\CNAMES", "C:\\\x81\xE1\xFE\\CNAMES"},
+      {TypedGlyphs("C:\\\x81\xE1\xFE\\CNAMES"), "C:\\\x81\xE1\xFE\\CNAMES"},
   };
   for (const Case& c : cases) {
     TestMachine machine;

@@ -141,15 +141,32 @@ TEST_F(Shell, KeyTwoClearsAndDrawsTheMenuAgainAndLeavesTheTypeAhead) {
   machine.console.MoveCursor(20, 1);
   machine.console.PrintText("left on the screen", LineEnd::No);
   machine.terminal.Type("x2");
+  EXPECT_EQ(machine.terminal.Repaints(), 0);
   machine.console.WaitForTrap();
   machine.console.CheckTraps();
   machine.console.Present();
+  EXPECT_EQ(machine.terminal.Repaints(), 1);  // every cell drawn again
   EXPECT_EQ(Trimmed(Row(20)), "");
   ExpectMenu(*this);
   for (int slot = kMenuFirstSlot; slot <= kMenuLastSlot; ++slot) {
     EXPECT_EQ(machine.console.TrapStateOf(slot), TrapState::On) << slot;
   }
   EXPECT_EQ(machine.console.ReadKeyNoWait(), "x");
+}
+
+// Ctrl+L and Ctrl+Z are the terminal's: the menu sees neither of them.
+TEST_F(Shell, CtrlLAndCtrlZAtTheMenuAreNoKeys) {
+  machine.terminal.SetKeysPerWait(1);
+  machine.terminal.Type(
+      " \x0c"
+      "x\x1a"
+      "y");
+  RunUntilIdle();
+  EXPECT_EQ(machine.terminal.Repaints(), 2);
+  EXPECT_EQ(machine.terminal.Stops(), 1);
+  EXPECT_EQ(machine.console.ReadKeyNoWait(), "x");
+  EXPECT_EQ(machine.console.ReadKeyNoWait(), "y");
+  EXPECT_EQ(machine.console.ReadKeyNoWait(), "");
 }
 
 TEST_F(Shell, KeysTypedAtTheMenuStayAsTypeAhead) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal/glyphs.h"
+#include "platform/glyphs.h"
 #include "platform/utf8.h"
 #include "platform/video.h"
 #include "support/test_text.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/terminal/glyphs.h"
+#include "platform/glyphs.h"
 #include "platform/utf8.h"
 
 namespace kelvor::dos {

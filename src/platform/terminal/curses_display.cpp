@@ -19,6 +19,7 @@
 #include "platform/terminal/signals.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/terminfo_capability.h"
 
 namespace kelvor {
 namespace {
@@ -26,6 +27,12 @@ namespace {
 // How long a terminal asked to become 80x25 is given to answer when keys
 // come from a pipe, and nobody could resize it by hand.
 constexpr auto kResizeAnswerTime = std::chrono::milliseconds(200);
+
+std::string BellOfThisTerminal() {
+  std::string bell = Capability("bel");
+  if (bell.empty()) bell.push_back('\a');
+  return bell;
+}
 
 }  // namespace
 
@@ -38,29 +45,71 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
+CursesDisplay::CursesDisplay(::screen* screen, bool utf8, bool linux_console)
+    : screen_(screen),
+      linux_console_(linux_console),
+      output_(utf8),
+      modes_(ModeStringsOfThisTerminal(linux_console)),
+      bell_(BellOfThisTerminal()) {
+  // Curses has sent its keypad string once; the list sends it again
+  // wherever the terminal may have lost it.
+  modes_.NoteKeypadTransmit(true);
+}
+
 void CursesDisplay::Present(const Video& video) {
   frame_ = Frame{.cells = video.PageCells(video.visible_page),
                  .cursor_visible = video.cursor_visible,
                  .cursor_row = video.cursor_row,
                  .cursor_column = video.cursor_column,
                  .cursor_shape = video.cursor_shape};
-  Draw(false);
+  const bool whole = repaint_pending_;
+  repaint_pending_ = false;
+  Draw(whole);
 }
 
-void CursesDisplay::SetCursorVisible(std::string& out, bool visible) {
-  const int wanted = visible ? 1 : 0;
-  if (cursor_visibility_ == wanted) return;
-  output_.CursorVisible(out, visible);
-  cursor_visibility_ = wanted;
+void CursesDisplay::Repaint() {
+  repaint_pending_ = false;
+  Draw(true);
+}
+
+void CursesDisplay::Send(std::string& out) {
+  if (bell_pending_) out += bell_;
+  bell_pending_ = false;
+  if (!out.empty()) WriteAll(out);
+}
+
+void CursesDisplay::FlushBell() {
+  std::string out;
+  Send(out);
+}
+
+void CursesDisplay::SetMouseReports(bool on) {
+  std::string out;
+  modes_.SetMouseReports(out, on);
+  WriteAll(out);
 }
 
 void CursesDisplay::Draw(bool whole) {
-  if (!frame_) return;
-  if (TooSmall()) {
-    ShowSizeNotice();
-    return;
-  }
   std::string out;
+  if (whole) {
+    // Whatever another program wrote may have changed the terminal's
+    // attributes, cursor and modes as well as its cells.
+    output_.Forget();
+    modes_.ForgetCursor();
+    out += modes_.Reassert();
+    notice_shown_ = false;
+  }
+  if (frame_) {
+    if (TooSmall()) {
+      ShowSizeNotice(out);
+    } else {
+      DrawFrame(out, whole);
+    }
+  }
+  Send(out);
+}
+
+void CursesDisplay::DrawFrame(std::string& out, bool whole) {
   if (notice_shown_ || whole) {
     on_screen_.reset();  // the terminal may have mangled what it showed
     notice_shown_ = false;
@@ -69,7 +118,7 @@ void CursesDisplay::Draw(bool whole) {
   // The cursor is hidden while the cells are drawn and shown after them, in
   // its new place and shape, so it never flashes where it does not belong.
   if (changed) {
-    SetCursorVisible(out, false);
+    modes_.SetCursorVisible(out, false);
     if (on_screen_) {
       output_.Cells(out, frame_->cells, &*on_screen_);
     } else {
@@ -80,36 +129,25 @@ void CursesDisplay::Draw(bool whole) {
   }
   if (frame_->cursor_visible) {
     output_.MoveTo(out, frame_->cursor_row, frame_->cursor_column);
-    if (shape_sent_ != frame_->cursor_shape) {
-      const bool block = frame_->cursor_shape == CursorShape::Block;
-      if (linux_console_) {
-        out += block ? "\x1b[?6c" : "\x1b[?2c";
-      } else {
-        out += block ? "\x1b[2 q" : "\x1b[4 q";
-      }
-      shape_sent_ = frame_->cursor_shape;
-    }
+    modes_.SetCursorShape(out, frame_->cursor_shape);
   } else if (!output_.CanHideCursor()) {
     // Where the cursor cannot be hidden it waits in the last cell, out of
     // the way of what the screen says.
     output_.MoveTo(out, kScreenRows - 1, kScreenColumns - 1);
   }
-  SetCursorVisible(out, frame_->cursor_visible);
-  WriteAll(out);
+  modes_.SetCursorVisible(out, frame_->cursor_visible);
 }
 
-void CursesDisplay::ShowSizeNotice() {
+void CursesDisplay::ShowSizeNotice(std::string& out) {
   if (notice_shown_ && notice_size_ == std::pair(LINES, COLS)) return;  // already there
   notice_size_ = {LINES, COLS};
-  std::string out;
-  SetCursorVisible(out, false);
+  modes_.SetCursorVisible(out, false);
   output_.Clear(out);
   const std::vector<std::string> lines = NoticeLines();
   for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
     output_.MoveTo(out, row, 0);
     output_.Text(out, lines[static_cast<std::size_t>(row)]);
   }
-  WriteAll(out);
   on_screen_.reset();
   notice_shown_ = true;
 }
@@ -123,27 +161,18 @@ void CursesDisplay::Resized() {
   // as sent, without sending it: a key wait would otherwise refresh it over
   // ours, and the frame below clears the screen once.
   wnoutrefresh(stdscr);
-  output_.Forget();
-  cursor_visibility_ = -1;
-  notice_shown_ = false;  // the notice too is drawn anew
-  Draw(true);
-}
-
-void CursesDisplay::Bell() {
-  beep();
+  Draw(true);  // the notice too is drawn anew
 }
 
 void CursesDisplay::Suspend() {
   std::string out;
   output_.Reset(out);
-  output_.CursorVisible(out, true);
-  out += linux_console_ ? "\x1b[?0c" : "\x1b[0 q";
-  WriteAll(out);
+  out += modes_.Undo();
+  Send(out);
   endwin();
 }
 
 void CursesDisplay::Resume() {
-  shape_sent_.reset();
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS)) {
@@ -219,8 +248,8 @@ void CursesDisplay::BelowRow(std::string& out, int row) {
 void CursesDisplay::Restore(bool leave_screen) {
   std::string out;
   output_.Reset(out);
-  output_.CursorVisible(out, true);
-  WriteAll(out);
+  out += modes_.Undo();
+  Send(out);
   const std::string last_screen = leave_screen ? LastScreen() : std::string();
   // Once curses has given the terminal its settings back, Ctrl+Z and the
   // like typed meanwhile are signals again. Curses' own handlers for them
@@ -231,7 +260,9 @@ void CursesDisplay::Restore(bool leave_screen) {
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &all, &previous);
   endwin();
-  WriteAll((linux_console_ ? "\x1b[?0c" : "\x1b[0 q") + last_screen);
+  std::string after(linux_console_ ? "\x1b[?0c" : "\x1b[0 q");
+  after += last_screen;
+  WriteAll(after);
   delscreen(screen_);
   signal(SIGTSTP, SIG_IGN);  // the program is ending: it is not stopped on the way
   signal(SIGWINCH, SIG_DFL);

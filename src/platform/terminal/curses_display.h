@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/terminal/frame_output.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/video.h"
 
 struct screen;  // curses' SCREEN
@@ -31,17 +32,29 @@ std::optional<std::string> TooSmallForKeysFromAPipe(const char* type);
 
 class CursesDisplay {
  public:
-  CursesDisplay(::screen* screen, bool utf8, bool linux_console)
-      : screen_(screen), linux_console_(linux_console), output_(utf8) {}
+  // Curses has set the terminal up: the display takes over its modes.
+  CursesDisplay(::screen* screen, bool utf8, bool linux_console);
 
   void Present(const Video& video);
+  // Draws the whole frame afresh now, whatever the terminal shows: one clear
+  // and every cell, in one write, the modes in force sent again.
+  void Repaint();
+  // The next frame presented is drawn whole.
+  void RepaintAtNextPresent() { repaint_pending_ = true; }
   // Whether the terminal is too small for the page (a notice is shown).
   static bool TooSmall();
   // Curses has taken a new size: everything is drawn anew.
   void Resized();
   // Takes a new size of the terminal without reading its input.
   void FollowSize();
-  void Bell();
+  // The bell rings with the next write to the terminal (a frame, or
+  // FlushBell): however many keys beep in one burst, it rings once.
+  void Bell() { bell_pending_ = true; }
+  void FlushBell();
+  void SetMouseReports(bool on);
+  bool MouseReports() const { return modes_.MouseReports(); }
+  // Every mode of the list undone, for the crash handlers.
+  std::string UndoAllModes() const { return modes_.UndoAll(); }
   // Gives the terminal back for a stop, and takes it again at the continue,
   // drawing the whole frame: whatever the terminal showed meanwhile is gone.
   void Suspend();
@@ -60,8 +73,10 @@ class CursesDisplay {
   };
 
   void Draw(bool whole);
-  void ShowSizeNotice();
-  void SetCursorVisible(std::string& out, bool visible);
+  void DrawFrame(std::string& out, bool whole);
+  void ShowSizeNotice(std::string& out);
+  // Writes `out` with the pending bell.
+  void Send(std::string& out);
   static std::vector<std::string> NoticeLines();
   int LastUsedRow() const;
   // Takes the cursor to the start of the row below `row`.
@@ -71,12 +86,14 @@ class CursesDisplay {
   ::screen* screen_;
   bool linux_console_;
   FrameOutput output_;
+  TerminalModes modes_;
+  std::string bell_;
   std::optional<Frame> frame_;     // the last frame presented
   std::optional<Page> on_screen_;  // what the terminal shows of it (none: unknown)
   bool notice_shown_ = false;
   std::pair<int, int> notice_size_;  // rows and columns the notice was made for
-  int cursor_visibility_ = -1;       // as last sent
-  std::optional<CursorShape> shape_sent_;
+  bool bell_pending_ = false;
+  bool repaint_pending_ = false;
 };
 
 }  // namespace kelvor

@@ -17,8 +17,6 @@ namespace {
 
 // A flood of bytes is handed over in batches, so a wait always returns.
 constexpr std::size_t kMaxBytesPerWait = 512;
-// Mouse events nobody takes are not kept for ever.
-constexpr std::size_t kMaxMouseEvents = 256;
 
 }  // namespace
 
@@ -30,18 +28,19 @@ void CursesInput::TakeWaitingKeys(std::vector<KeyEvent>& keys) {
   DropKeysWhileTooSmall(keys, before);
 }
 
-void CursesInput::TakeMouseEvents(std::vector<MouseEvent>& events) {
-  events.insert(events.end(), mouse_events_.begin(), mouse_events_.end());
-  mouse_events_.clear();
+std::optional<MouseEvent> CursesInput::TakeMouseEvent() {
+  if (mouse_events_.empty()) return std::nullopt;
+  const MouseEvent event = mouse_events_.front();
+  mouse_events_.pop_front();
+  return event;
 }
 
 void CursesInput::SetMouseReports(bool on) {
   // With keys from a pipe nothing reads the terminal: its reports would pile
   // up there and reach the shell at the end.
   if (source_ == InputSource::Pipe) return;
-  if (on == mouse_reports_) return;
-  WriteAll(on ? kMouseReportsOn : kMouseReportsOff);
-  mouse_reports_ = on;
+  if (on == display_.MouseReports()) return;
+  display_.SetMouseReports(on);
   mouse_events_.clear();
 }
 
@@ -56,6 +55,7 @@ int CursesInput::PendingSignal() const {
 
 void CursesInput::FollowSignals() {
   if (TakeStopAsked()) StopAndContinue();
+  if (stop_asked_by_key_) StopAskedByKey();
   // Continued after a stop that was not asked for here: what the terminal
   // shows is anybody's guess.
   if (TakeContinued()) display_.Resume();
@@ -63,12 +63,27 @@ void CursesInput::FollowSignals() {
 }
 
 void CursesInput::StopAndContinue() {
-  const bool mouse_reports = mouse_reports_;
-  if (mouse_reports) WriteAll(kMouseReportsOff);
+  // The terminal's modes (the mouse reports among them) go with the
+  // terminal, and come back with it.
   display_.Suspend();
   StopHere();
   display_.Resume();
-  if (mouse_reports) WriteAll(kMouseReportsOn);
+}
+
+void CursesInput::StopAskedByKey() {
+  stop_asked_by_key_ = false;
+  if (!StopIsPossible()) {
+    // Nobody could continue the program: a stop would only hang it.
+    display_.Bell();
+    display_.FlushBell();
+    return;
+  }
+  StopAndContinue();
+}
+
+void CursesInput::TakeRequests(const DecodedInput& decoded) {
+  if (decoded.repaint) display_.Repaint();
+  if (decoded.stop) stop_asked_by_key_ = true;
 }
 
 void CursesInput::DropKeysWhileTooSmall(std::vector<KeyEvent>& keys, std::size_t from) {
@@ -78,6 +93,7 @@ void CursesInput::DropKeysWhileTooSmall(std::vector<KeyEvent>& keys, std::size_t
   if (dropped == keys.end()) return;
   keys.erase(dropped, keys.end());
   display_.Bell();
+  display_.FlushBell();  // no frame follows while the notice stands
 }
 
 void CursesInput::ReadBytes(DecodedInput& decoded) {
@@ -113,13 +129,13 @@ void CursesInput::ReadBytes(DecodedInput& decoded) {
 }
 
 void CursesInput::TakeDecoded(DecodedInput& decoded) {
-  if (!mouse_reports_ || decoded.mouse.empty()) return;  // reports nobody asked for
+  TakeRequests(decoded);
+  if (!display_.MouseReports() || decoded.mouse.empty()) return;  // reports nobody asked for
   // A click on the size notice does nothing, as keys typed then do nothing.
   if (display_.TooSmall()) return;
-  mouse_events_.insert(mouse_events_.end(), decoded.mouse.begin(), decoded.mouse.end());
-  if (mouse_events_.size() > kMaxMouseEvents) {
-    mouse_events_.erase(mouse_events_.begin(),
-                        mouse_events_.end() - static_cast<std::ptrdiff_t>(kMaxMouseEvents));
+  for (const MouseEvent& event : decoded.mouse) {
+    if (mouse_events_.size() >= kMouseQueueSize) mouse_events_.pop_front();
+    mouse_events_.push_back(event);
   }
   mouse_arrived_ = true;
 }
@@ -130,6 +146,9 @@ void CursesInput::Drain(std::vector<KeyEvent>& keys) {
     DecodedInput decoded;
     ReadBytes(decoded);
     TakeDecoded(decoded);
+    // Ctrl+Z stops the program as soon as it is read; the keys typed with
+    // it are there after the continue.
+    if (stop_asked_by_key_) StopAskedByKey();
     if (!one_at_a_time) {
       keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
       return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,11 +16,6 @@
 
 namespace kelvor {
 
-// The bytes that turn the terminal's mouse reports on (button presses and
-// releases, in the SGR form) and off.
-inline constexpr std::string_view kMouseReportsOn = "\x1b[?1000h\x1b[?1006h";
-inline constexpr std::string_view kMouseReportsOff = "\x1b[?1006l\x1b[?1000l";
-
 class CursesInput {
  public:
   // `display` is told of resizes, stops and continues, and asked whether the
@@ -30,7 +26,8 @@ class CursesInput {
   void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys);
   // Keys from a pipe are taken only at a wait, so a file of keys replays alike.
   void TakeWaitingKeys(std::vector<KeyEvent>& keys);
-  void TakeMouseEvents(std::vector<MouseEvent>& events);
+  std::optional<MouseEvent> TakeMouseEvent();
+  bool MouseEventWaiting() const { return !mouse_events_.empty(); }
   void SetMouseReports(bool on);
   // Turns the reports off for good: the terminal is given back.
   void EndMouseReports();
@@ -48,6 +45,10 @@ class CursesInput {
   // The size, stop and continue signals noted since the last look.
   void FollowSignals();
   void StopAndContinue();
+  // Ctrl+Z: a stop where a shell can continue the program, else the bell.
+  void StopAskedByKey();
+  // What the decoder asks for besides keys: a repaint, a stop.
+  void TakeRequests(const DecodedInput& decoded);
   // While the terminal is too small no key reaches the program: each batch
   // of them rings the bell. Ctrl+C still gets through, to quit.
   void DropKeysWhileTooSmall(std::vector<KeyEvent>& keys, std::size_t from);
@@ -56,9 +57,9 @@ class CursesInput {
   CursesDisplay& display_;
   KeyDecoder decoder_;
   std::deque<KeyEvent> decoded_;  // keys from a pipe not handed over yet
-  std::vector<MouseEvent> mouse_events_;
+  std::deque<MouseEvent> mouse_events_;
   bool mouse_arrived_ = false;  // since the wait began
-  bool mouse_reports_ = false;
+  bool stop_asked_by_key_ = false;
   bool input_closed_ = false;
   bool input_hung_up_ = false;
   bool input_ended_ = false;

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/locale.h"
 #include "platform/terminal/character_decoder.h"
 #include "platform/terminal/curses_display.h"
 #include "platform/terminal/curses_input.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keys.h"
-#include "platform/terminal/locale.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/terminfo_keys.h"
 
@@ -26,12 +26,11 @@ namespace kelvor {
 namespace {
 
 // What a crash leaves behind must still be a usable terminal: attributes
-// off, the user's cursor, cursor keys and keypad back in normal mode, the
-// main screen, and no mouse reports.
-constexpr std::string_view kCrashRestore =
-    "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l\x1b[?1006l\x1b[?1000l";
-constexpr std::string_view kLinuxCrashRestore =
-    "\x1b[0m\x1b[?0c\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l\x1b[?1006l\x1b[?1000l";
+// off, every mode of the program's undone (the user's cursor, cursor keys
+// and keypad in normal mode, no mouse reports), the main screen.
+std::string CrashRestore(const std::string& undo_modes) {
+  return "\x1b[0m" + undo_modes + "\x1b[?1049l";
+}
 
 // The display and the input, each its own half, behind one terminal.
 class CursesTerminal final : public Terminal {
@@ -45,6 +44,8 @@ class CursesTerminal final : public Terminal {
   void Present(const Video& video) override {
     if (active_) display_.Present(video);
   }
+  void Repaint() override { display_.RepaintAtNextPresent(); }
+  std::string UndoAllModes() const { return display_.UndoAllModes(); }
   void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) override {
     if (active_) input_.WaitForKeys(deadline, keys);
   }
@@ -54,7 +55,8 @@ class CursesTerminal final : public Terminal {
   void SetMouseReports(bool on) override {
     if (active_) input_.SetMouseReports(on);
   }
-  void TakeMouseEvents(std::vector<MouseEvent>& events) override { input_.TakeMouseEvents(events); }
+  std::optional<MouseEvent> TakeMouseEvent() override { return input_.TakeMouseEvent(); }
+  bool MouseEventWaiting() const override { return input_.MouseEventWaiting(); }
   int PendingSignal() const override { return input_.PendingSignal(); }
   bool InputEnded() const override { return input_.InputEnded(); }
   void Bell() override {
@@ -141,12 +143,12 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& error) {
   if (LINES < kScreenRows || COLS < kScreenColumns) AskForTheScreenSize();
 
   const bool linux_console = std::strncmp(type, "linux", 5) == 0;
+  auto terminal = std::make_unique<CursesTerminal>(screen, utf8, linux_console, source);
   if (have_settings) {
-    InstallCrashHandlers(STDOUT_FILENO, settings,
-                         linux_console ? kLinuxCrashRestore : kCrashRestore);
+    InstallCrashHandlers(STDOUT_FILENO, settings, CrashRestore(terminal->UndoAllModes()));
     SetCrashRestoreActive(true);
   }
-  return std::make_unique<CursesTerminal>(screen, utf8, linux_console, source);
+  return terminal;
 }
 
 }  // namespace kelvor

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/glyphs.h"
 #include "platform/terminal/colours.h"
-#include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminfo_capability.h"
 #include "platform/utf8.h"
 

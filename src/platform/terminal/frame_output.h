@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/locale.h"
 #include "platform/terminal/colours.h"
-#include "platform/terminal/locale.h"
 #include "platform/terminal/terminfo_capability.h"
 #include "platform/video.h"
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/terminal/glyphs.h"
+#include "platform/glyphs.h"
 
 namespace kelvor {
 namespace {
@@ -10,6 +10,7 @@ namespace {
 constexpr std::uint8_t kCtrlC = 3;
 constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kCtrlL = 12;
 constexpr std::uint8_t kCancel = 0x18;      // CAN
 constexpr std::uint8_t kSubstitute = 0x1A;  // SUB
 constexpr std::uint8_t kEscape = 0x1B;
@@ -50,6 +51,7 @@ void KeyDecoder::Enter(State state) {
   sequence_has_bytes_ = false;
   quiet_since_.reset();
   if (state == State::Ground) {
+    held_overflowed_ = false;
     held_.clear();
     matching_ = false;
     match_.reset();
@@ -81,14 +83,19 @@ void KeyDecoder::Byte(std::uint8_t byte, DecodedInput& out) {
     Ground(byte, out);
     return;
   }
-  // The break gets through whatever was held; so does anything past the
-  // longest sequence.
-  if (byte == kCtrlC || held_.size() >= kMaxHeldSequence) {
+  // The break gets through whatever was held.
+  if (byte == kCtrlC) {
     Enter(State::Ground);
     Ground(byte, out);
     return;
   }
-  held_.push_back(static_cast<char>(byte));
+  // A long answer (a clipboard's, a font's) is still an answer: past the cap
+  // its bytes are only followed to its end, never kept.
+  if (held_.size() < kMaxHeldSequence) {
+    held_.push_back(static_cast<char>(byte));
+  } else {
+    held_overflowed_ = true;
+  }
   if (matching_) {
     MatchKey(out);
   } else {
@@ -111,6 +118,14 @@ void KeyDecoder::Ground(std::uint8_t byte, DecodedInput& out) {
   }
   if (byte == kEscape) {
     StartSequence();
+    return;
+  }
+  if (byte == kCtrlL) {
+    out.repaint = true;
+    return;
+  }
+  if (byte == kSubstitute && source_ == InputSource::Terminal) {
+    out.stop = true;  // Ctrl+Z; from a pipe it is only a key
     return;
   }
   Typed(byte, out);
@@ -282,6 +297,10 @@ void KeyDecoder::Escape(std::uint8_t byte, DecodedInput& out) {
 }
 
 void KeyDecoder::ControlSequenceEnds(DecodedInput& out) {
+  if (held_overflowed_) {
+    Enter(State::Ground);  // too long for any report: it ends here unseen
+    return;
+  }
   const std::string_view sequence = held_;
   const char final = sequence.back();
   const std::string_view parameters = sequence.substr(2, sequence.size() - 3);

@@ -33,13 +33,17 @@ KeySequences TableKeySequences();
 struct DecodedInput {
   std::vector<KeyEvent> keys;
   std::vector<MouseEvent> mouse;
+  // Ctrl+L asks for the whole screen afresh; it is never a key.
+  bool repaint = false;
+  // Ctrl+Z from the terminal asks the program to stop, as SIGTSTP does.
+  bool stop = false;
 };
 
 // Whatever arrives, the decoder comes back to its ground state: a held
-// sequence ends at its terminator, at CAN or SUB, at a new Esc, past
-// kMaxHeldSequence bytes, or after kEscapePause of quiet. Ctrl+C is delivered
-// in every state. A run of bytes that are no character gives one
-// kKeyWithoutUse, so it beeps once where such keys beep.
+// sequence ends at its terminator, at CAN or SUB, at a new Esc, or after
+// kEscapePause of quiet, however long it is (past kMaxHeldSequence bytes its
+// bytes are dropped, never typed). Ctrl+C is delivered in every state. A run of bytes that are no
+// character gives one kKeyWithoutUse, so it beeps once where such keys beep.
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
@@ -89,6 +93,7 @@ class KeyDecoder {
   bool matching_ = false;  // held_ may still become one of the sequences
   std::optional<std::pair<KeyEvent, std::size_t>> match_;  // the longest found so far
   bool sequence_has_bytes_ = false;
+  bool held_overflowed_ = false;  // bytes past kMaxHeldSequence were dropped
   std::uint8_t string_introducer_ = 0;
   bool in_bad_run_ = false;  // the last bytes were no character
   std::optional<Clock::time_point> quiet_since_;

@@ -4,15 +4,26 @@
 
 namespace kelvor {
 
-void MemoryTerminal::Type(std::string_view text) {
-  for (const char c : text) {
-    const auto code = static_cast<std::uint8_t>(c);
-    if (auto key = KeyForCharacter(code)) {
-      Press(*key);
-    } else {
-      Press(KeyEvent{0, 0, code});  // a byte no key gives (code page 437)
-    }
+MemoryTerminal::MemoryTerminal()
+    : decoder_(TableKeySequences(), CharacterDecoder("UTF-8"), InputSource::Terminal) {}
+
+void MemoryTerminal::Type(std::string_view bytes) {
+  // Byte by byte, so that a repaint or a stop keeps its place among the keys.
+  for (const char byte : bytes) {
+    DecodedInput decoded;
+    decoder_.Bytes(std::string_view(&byte, 1), now_, decoded);
+    QueueDecoded(decoded);
   }
+  DecodedInput rest;
+  decoder_.EndOfBytes(rest);
+  QueueDecoded(rest);
+}
+
+void MemoryTerminal::QueueDecoded(const DecodedInput& decoded) {
+  for (const KeyEvent& key : decoded.keys) Press(key);
+  for (const MouseEvent& event : decoded.mouse) script_.push_back({{}, {}, event});
+  if (decoded.repaint) script_.push_back({{}, {}, std::nullopt, Request::Repaint});
+  if (decoded.stop) script_.push_back({{}, {}, std::nullopt, Request::Stop});
 }
 
 void MemoryTerminal::Present(const Video& video) {
@@ -38,19 +49,35 @@ void MemoryTerminal::WaitForKeys(Clock::time_point deadline, std::vector<KeyEven
     script_.pop_front();
   }
   for (std::size_t n = 0; n < keys_per_wait_ && !script_.empty(); ++n) {
+    TakeRequests();
+    if (script_.empty()) break;
     ScriptItem& item = script_.front();
     if (item.pause != Clock::duration::zero()) break;
     if (item.mouse) {
       const bool taken = mouse_reports_;
       if (taken) {
         item.mouse->time = now_;
+        if (mouse_events_.size() >= kMouseQueueSize) mouse_events_.pop_front();
         mouse_events_.push_back(*item.mouse);
       }
       script_.pop_front();
-      if (taken) return;  // a mouse event ends the wait
+      // A mouse event ends the wait, with the reports that came with it (a
+      // click's press and release arrive in one read of a terminal).
+      const bool more_mouse = !script_.empty() && script_.front().mouse &&
+                              script_.front().pause == Clock::duration::zero();
+      if (taken && !more_mouse) return;
       continue;
     }
     keys.push_back(item.key);
+    script_.pop_front();
+  }
+}
+
+void MemoryTerminal::TakeRequests() {
+  while (!script_.empty() && script_.front().request != Request::None) {
+    // A stop and its continue draw the whole screen again, as Ctrl+L does.
+    if (script_.front().request == Request::Stop) ++stops_;
+    ++repaints_;
     script_.pop_front();
   }
 }
@@ -75,9 +102,11 @@ void MemoryTerminal::SetMouseReports(bool on) {
   if (!on) mouse_events_.clear();
 }
 
-void MemoryTerminal::TakeMouseEvents(std::vector<MouseEvent>& events) {
-  events.insert(events.end(), mouse_events_.begin(), mouse_events_.end());
-  mouse_events_.clear();
+std::optional<MouseEvent> MemoryTerminal::TakeMouseEvent() {
+  if (mouse_events_.empty()) return std::nullopt;
+  const MouseEvent event = mouse_events_.front();
+  mouse_events_.pop_front();
+  return event;
 }
 
 }  // namespace kelvor

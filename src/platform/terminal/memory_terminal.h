@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
 
 namespace kelvor {
@@ -20,8 +21,15 @@ struct ScriptExhausted : std::runtime_error {
 
 class MemoryTerminal : public Terminal {
  public:
-  // Queues keys. Each character becomes the key a US keyboard gives for it.
-  void Type(std::string_view text);
+  MemoryTerminal();
+
+  // Queues what a UTF-8 terminal sends: the bytes go through the program's
+  // own decoder, so each becomes the key the real terminal would give (a
+  // code page 437 character is typed as its UTF-8 glyph; "\r" is Enter,
+  // "\x1b[A" Up). Ctrl+L repaints and Ctrl+Z stops and continues, as in the
+  // terminal, and neither is a key. Nothing is held from one call to the
+  // next: a lone Esc at the end is the Esc key.
+  void Type(std::string_view bytes);
   void Press(KeyEvent key) { script_.push_back({key, {}}); }
   void PressExtended(std::uint8_t scan_code) { Press(ExtendedKey(scan_code)); }
   // The keys queued after this arrive only once `time` has passed.
@@ -43,6 +51,7 @@ class MemoryTerminal : public Terminal {
   void SetKeysPerWait(std::size_t count) { keys_per_wait_ = count; }
 
   void Present(const Video& video) override;
+  void Repaint() override { ++repaints_; }
   void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) override;
   int PendingSignal() const override { return pending_signal_; }
   void Bell() override { ++bells_; }
@@ -51,12 +60,17 @@ class MemoryTerminal : public Terminal {
   bool OutputRedirected() const override { return false; }
   bool ScreenOutOfSight() const override { return out_of_sight_; }
   void SetMouseReports(bool on) override;
-  void TakeMouseEvents(std::vector<MouseEvent>& events) override;
+  std::optional<MouseEvent> TakeMouseEvent() override;
+  bool MouseEventWaiting() const override { return !mouse_events_.empty(); }
   void Restore() override { SetMouseReports(false); }
 
   // What the tests read back.
   const Video& Shown() const { return shown_; }
   int Bells() const { return bells_; }
+  // How often the whole screen was drawn afresh (Repaint, Ctrl+L), and how
+  // often Ctrl+Z stopped the program.
+  int Repaints() const { return repaints_; }
+  int Stops() const { return stops_; }
   bool MouseReports() const { return mouse_reports_; }
   // How often the reports were turned on and off.
   int MouseReportSwitches() const { return mouse_report_switches_; }
@@ -65,18 +79,28 @@ class MemoryTerminal : public Terminal {
   void RaiseSignal(int signal) { pending_signal_ = signal; }
 
  private:
+  enum class Request { None, Repaint, Stop };
   struct ScriptItem {
     KeyEvent key;
     Clock::duration pause;              // non-zero: no key, time passes
     std::optional<MouseEvent> mouse{};  // in place of the key
+    Request request = Request::None;    // in place of the key
   };
+  void QueueDecoded(const DecodedInput& decoded);
+  // The terminal's own requests at the front of the script; they hand over
+  // no key.
+  void TakeRequests();
+
+  KeyDecoder decoder_;
   std::deque<ScriptItem> script_;
   std::size_t keys_per_wait_ = static_cast<std::size_t>(-1);
   Video shown_;
   Clock::time_point now_{std::chrono::hours(1)};
   int bells_ = 0;
+  int repaints_ = 0;
+  int stops_ = 0;
   int pending_signal_ = 0;
-  std::vector<MouseEvent> mouse_events_;
+  std::deque<MouseEvent> mouse_events_;
   bool mouse_reports_ = false;
   int mouse_report_switches_ = 0;
   bool input_redirected_ = false;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace kelvor {
 namespace {
@@ -20,6 +23,7 @@ volatile sig_atomic_t g_crash_restore_active = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_stop_asked = 0;
 volatile sig_atomic_t g_continued = 0;
+bool g_stop_ignored = false;  // SIGTSTP was ignored at the start
 
 // What the crash handler needs, kept where it can reach it without
 // allocating.
@@ -27,6 +31,45 @@ int g_crash_fd = -1;
 termios g_crash_settings{};
 std::array<char, 128> g_crash_restore{};
 std::size_t g_crash_restore_length = 0;
+
+// The parent of `pid`, from the fourth field of /proc/PID/stat (after the
+// command name, which may hold blanks and parentheses); -1 if unknown.
+pid_t ParentOf(pid_t pid) {
+  if (pid == getpid()) return getppid();
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* file = std::fopen(path.c_str(), "re");
+  if (file == nullptr) return -1;
+  std::array<char, 1024> text{};
+  const std::size_t length = std::fread(text.data(), 1, text.size() - 1, file);
+  std::fclose(file);
+  const std::string_view stat(text.data(), length);
+  const std::size_t name_end = stat.rfind(')');
+  if (name_end == std::string_view::npos) return -1;
+  char state = 0;
+  int parent = -1;
+  const std::string rest(stat.substr(name_end + 1));
+  if (std::sscanf(rest.c_str(), " %c %d", &state, &parent) != 2) return -1;
+  return parent;
+}
+
+// Whether no shell could continue the process group once stopped: none of
+// its processes has a parent in another group of the same session. The
+// program's own line of parents is what is followed: a job's other
+// processes (a pipeline) share their shell with it.
+bool ProcessGroupOrphaned() {
+  const pid_t group = getpgrp();
+  const pid_t session = getsid(0);
+  pid_t pid = getpid();
+  for (int depth = 0; depth < 64; ++depth) {
+    const pid_t parent = ParentOf(pid);
+    if (parent <= 0) return true;  // the top of the tree: nobody above
+    const pid_t parent_group = getpgid(parent);
+    if (parent_group < 0) return true;
+    if (parent_group != group) return getsid(parent) != session;
+    pid = parent;
+  }
+  return false;
+}
 
 void NoteEndingSignal(int signal) {
   if (g_ending_signal == 0) g_ending_signal = signal;
@@ -110,7 +153,15 @@ void InstallTerminalSignalHandlers() {
   action.sa_handler = NoteTerminalSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: the wait must wake up
-  for (const int signal : TerminalSignalList()) sigaction(signal, &action, nullptr);
+  for (const int signal : TerminalSignalList()) {
+    struct sigaction previous {};
+    sigaction(signal, &action, &previous);
+    if (signal == SIGTSTP && previous.sa_handler == SIG_IGN) {
+      // Whoever started the program wants it never stopped.
+      sigaction(SIGTSTP, &previous, nullptr);
+      g_stop_ignored = true;
+    }
+  }
 }
 
 const sigset_t& TerminalSignals() {
@@ -147,11 +198,15 @@ void StopHere() {
   sigaddset(&unblock, SIGCONT);
   sigset_t before;
   sigprocmask(SIG_UNBLOCK, &unblock, &before);
-  raise(SIGTSTP);
+  kill(0, SIGTSTP);  // the whole job stops, as at a Ctrl+Z the terminal took
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &previous, nullptr);
   g_stop_asked = 0;
   g_continued = 0;
+}
+
+bool StopIsPossible() {
+  return !g_stop_ignored && !ProcessGroupOrphaned();
 }
 
 void SetCrashRestoreActive(bool active) {

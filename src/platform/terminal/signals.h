@@ -29,9 +29,14 @@ const sigset_t& TerminalSignals();
 bool TakeResized();
 bool TakeStopAsked();
 bool TakeContinued();
-// Stops the program as SIGTSTP's default would; returns once it has
-// continued (a stop or continue noted meanwhile is then forgotten).
+// Stops the program's process group as SIGTSTP's default would; returns
+// once it has continued (a stop or continue noted meanwhile is then forgotten).
 void StopHere();
+// Whether a stop can be continued: SIGTSTP was not ignored when the program
+// started, and its process group is not orphaned (a shell or a job control
+// leader of the session could continue it). A program started as the first
+// process of a tmux window or under `setsid` cannot be.
+bool StopIsPossible();
 
 // `restore` is written to `fd` and `settings` applied to it when the program
 // crashes while the screen is taken (up to 127 bytes are kept).

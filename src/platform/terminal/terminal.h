@@ -5,6 +5,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -15,12 +17,20 @@ namespace kelvor {
 
 using Clock = std::chrono::steady_clock;
 
+// A pointer dragged across the screen with a button held sends one report
+// per cell; nobody reads further back than this many events.
+inline constexpr std::size_t kMouseQueueSize = 64;
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
 
   // Brings the terminal up to date with the visible page and the cursor.
   virtual void Present(const Video& video) = 0;
+  // The next Present draws every cell afresh, whatever the terminal shows
+  // (as rewriting the PC's video memory did). Ctrl+L, wherever the program
+  // waits for a key, repaints at once, inside the terminal.
+  virtual void Repaint() = 0;
 
   // Waits until a key arrives, the deadline passes, or a signal asks the
   // program to end; appends the decoded key events to `keys`. A deadline of
@@ -42,11 +52,13 @@ class Terminal {
   // and every way out (the end, a signal, a stop) turns them off. The default
   // terminal has no mouse.
   virtual void SetMouseReports(bool on) { (void)on; }
-  // Takes the mouse events decoded since the last call, oldest first. None
+  // The oldest mouse event decoded by a wait and not taken yet, without
+  // reading the terminal. The terminal keeps the last kMouseQueueSize; none
   // come while the reports are off, and those not taken when they go off
   // are dropped. A wait for keys also returns, with no key, once a mouse
   // event has arrived.
-  virtual void TakeMouseEvents(std::vector<MouseEvent>& events) { (void)events; }
+  virtual std::optional<MouseEvent> TakeMouseEvent() { return std::nullopt; }
+  virtual bool MouseEventWaiting() const { return false; }
 
   virtual void Bell() = 0;
   virtual Clock::time_point Now() const = 0;

@@ -95,6 +95,20 @@ class PtySession {
 
   void Resize(int rows, int columns);
   void Signal(int signal);
+
+  // What else happens to the terminal (pty_session_terminal.cpp).
+  // Bytes another program (a background job, `wall`) writes to the same
+  // terminal: they change the screen, and the program is not told.
+  void ShowFromAnotherProgram(std::string_view bytes);
+  // A digit of the keypad, as the terminal sends it in its present keypad
+  // mode: SS3 p..y in application mode, the plain digit otherwise.
+  void PressKeypadDigit(int digit);
+  // The terminal goes away (its window closed): the master side is closed.
+  void HangUp();
+  // What every cell shows (its character, background, and the foreground,
+  // blink and bold of a character that is no blank), one row a line: for
+  // comparing two screens cell for cell.
+  std::string CellDump() const;
   std::string ScreenDump() const;  // all rows, for failure messages
 
   // Takes whatever output is waiting, waiting at most `timeout` for the first.

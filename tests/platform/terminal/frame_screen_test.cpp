@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
+#include "platform/glyphs.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/frame_output.h"
-#include "platform/terminal/glyphs.h"
 
 // Last: the macros of <term.h> (lines, columns, ...) would rename words of
 // the headers above.

@@ -234,13 +234,56 @@ TEST(KeyDecoder, EveryHeldSequenceEnds) {
   for (const DecodeCase& c : cases) Check(c);
 }
 
-TEST(KeyDecoder, DropsASequenceHeldTooLong) {
-  // Esc, the introducer and the text fill the limit; what follows is typed.
-  const std::string held = "\x1b]" + std::string(kMaxHeldSequence - 2, 'a');
-  EXPECT_EQ(Decode({held}).keys, std::vector<KeyEvent>{});
-  EXPECT_EQ(Decode({held + "44"}).keys, (std::vector<KeyEvent>{kFour, kFour}));
-  EXPECT_EQ(Decode({"\x1b[" + std::string(kMaxHeldSequence, '1') + "4"}).keys,
-            (std::vector<KeyEvent>{Letter('1'), Letter('1'), kFour}));
+// Answers longer than the decoder keeps (a clipboard through OSC 52, a font
+// through DCS) are swallowed to their end all the same: none of their bytes
+// is ever typed.
+TEST(KeyDecoder, SwallowsSequencesLongerThanItKeeps) {
+  const std::string long_text(kMaxHeldSequence + 44, 'a');
+  const std::string long_digits(kMaxHeldSequence + 44, '1');
+  const KeyEvent kZ = Letter('Z');
+  const DecodeCase cases[] = {
+      {"osc 52 ended by bel", {"\x1b]52;c;" + long_text + "\x07Z"}, {kZ}},
+      {"osc ended by st", {"\x1b]52;c;" + long_text + "\x1b\\Z"}, {kZ}},
+      {"dcs ended by st", {"\x1bP1$r" + long_text + "\x1b\\Z"}, {kZ}},
+      {"apc", {"\x1b_" + long_text + "\x07Z"}, {kZ}},
+      {"pm", {"\x1b^" + long_text + "\x07Z"}, {kZ}},
+      {"sos", {"\x1bX" + long_text + "\x07Z"}, {kZ}},
+      {"osc across reads", {"\x1b]52;c;", long_text, long_text, "\x07", "Z"}, {kZ}},
+      {"osc cut short ends at the pause", {"\x1b]52;c;" + long_text, kPause, "Z"}, {kZ}},
+      {"csi ends at its final byte", {"\x1b[" + long_digits + "~Z"}, {kZ}},
+      {"csi ends at a byte that is none of its", {"\x1b[" + long_digits + "\r"}, {kEnter}},
+      {"csi cut short ends at the pause", {"\x1b[" + long_digits, kPause, "4"}, {kFour}},
+      {"long mouse report is no click", {"\x1b[<" + long_digits + ";1;1M4"}, {kFour}},
+      {"can ends a long osc", {"\x1b]" + long_text + "\x18Z"}, {kZ}},
+      {"new esc ends a long osc", {"\x1b]" + long_text + "\x1b[A"}, {kUp}},
+      {"ctrl c inside a long osc", {"\x1b]" + long_text + "\x03"}, {kCtrlC}},
+      {"ctrl c inside a long csi", {"\x1b[" + long_digits + "\x03"}, {kCtrlC}},
+  };
+  for (const DecodeCase& c : cases) Check(c);
+  EXPECT_EQ(Decode({"\x1b[" + long_digits + "4"}).keys, std::vector<KeyEvent>{});
+}
+
+// Ctrl+L asks for the screen afresh and Ctrl+Z from the terminal for a stop;
+// neither is ever a key. From a pipe, Ctrl+Z is the key it always was.
+TEST(KeyDecoder, TakesCtrlLAndCtrlZAsRequestsNotKeys) {
+  const DecodedInput repaint =
+      Decode({"a\x0c"
+              "b"});
+  EXPECT_EQ(repaint.keys, (std::vector<KeyEvent>{Letter('a'), Letter('b')}));
+  EXPECT_TRUE(repaint.repaint);
+  EXPECT_FALSE(repaint.stop);
+  EXPECT_TRUE(Decode({"\x0c"}, "UTF-8", InputSource::Pipe).repaint);
+  EXPECT_FALSE(Decode({"ab"}).repaint);
+
+  const DecodedInput stop = Decode({"a\x1a"});
+  EXPECT_EQ(stop.keys, std::vector<KeyEvent>{Letter('a')});
+  EXPECT_TRUE(stop.stop);
+  EXPECT_FALSE(stop.repaint);
+  const DecodedInput piped = Decode({"\x1a"}, "UTF-8", InputSource::Pipe);
+  EXPECT_FALSE(piped.stop);
+  EXPECT_EQ(piped.keys, (std::vector<KeyEvent>{{44, 4, 26}}));
+  // Inside a sequence SUB only cancels it.
+  EXPECT_FALSE(Decode({"\x1b[1\x1a"}).stop);
 }
 
 TEST(KeyDecoder, KeepsSwallowingASequenceSplitAcrossReads) {

@@ -1,4 +1,4 @@
-#include "platform/terminal/locale.h"
+#include "platform/locale.h"
 
 #include <langinfo.h>
 

@@ -1,7 +1,7 @@
 // Drive settings at the start: the environment's variables, the settings
 // file and its lines, the environment over the file, every mount checked and
 // a bad one named and left out, and a gap in the letters that hides a drive.
-#include "platform/startup.h"
+#include "platform/dos/startup.h"
 
 #include <gtest/gtest.h>
 

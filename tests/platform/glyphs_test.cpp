@@ -1,4 +1,4 @@
-#include "platform/terminal/glyphs.h"
+#include "platform/glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/startup.h"
+#include "platform/dos/startup.h"
 
 #include <fcntl.h>
 #include <poll.h>
