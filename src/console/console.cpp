@@ -38,13 +38,16 @@ void Console::PumpKeys(Clock::time_point deadline) {
   TakeKeys(keys);
 }
 
-// Between two pieces of a long step: a signal or a Ctrl+C typed meanwhile ends
-// it as at a wait, and other keys are taken as they would be there.
+// Between two pieces of a long step, or of a wait on the host (a lock): a
+// signal or a Ctrl+C typed meanwhile ends it as at a wait. Other keys are all
+// kept for the prompt that follows: the person typing them cannot see that
+// the program is busy, and a pick cut at the type-ahead's 15 keys would join
+// its digits to the next one's.
 void Console::CheckNow() {
   EndAtSignal();
   std::vector<KeyEvent> keys;
   terminal_.TakeWaitingKeys(keys);
-  TakeKeys(keys);
+  if (keyboard_.TakeKeysDuringHostWait(keys)) terminal_.Bell();
 }
 
 void Console::EndAtSignal() const {

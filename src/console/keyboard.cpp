@@ -99,9 +99,16 @@ void Keyboard::TakeKey(const KeyEvent& key, std::size_t buffer_limit) {
 }
 
 bool Keyboard::TakeKeys(const std::vector<KeyEvent>& keys) {
+  return TakeKeysUpTo(keys, line_entry_reading_ ? kReadingBufferSize : kKeyboardBufferSize);
+}
+
+bool Keyboard::TakeKeysDuringHostWait(const std::vector<KeyEvent>& keys) {
+  return TakeKeysUpTo(keys, kReadingBufferSize);
+}
+
+bool Keyboard::TakeKeysUpTo(const std::vector<KeyEvent>& keys, std::size_t buffer_limit) {
   overflowed_ = false;
-  const std::size_t limit = line_entry_reading_ ? kReadingBufferSize : kKeyboardBufferSize;
-  for (const KeyEvent& key : keys) TakeKey(key, limit);
+  for (const KeyEvent& key : keys) TakeKey(key, buffer_limit);
   return overflowed_;
 }
 

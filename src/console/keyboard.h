@@ -17,8 +17,9 @@ namespace kelvor {
 inline constexpr int kFirstTrapSlot = 15;
 inline constexpr int kLastTrapSlot = 25;
 inline constexpr std::size_t kKeyboardBufferSize = 15;
-// Keys that reach a line entry already reading (a paste) are not typed
-// ahead: they are all kept, up to this many.
+// Keys that reach a line entry already reading (a paste), and keys typed
+// while the program waits on the host (a lock, a slow disk) for the prompt
+// that follows, are not typed ahead: they are all kept, up to this many.
 inline constexpr std::size_t kReadingBufferSize = 4096;
 
 enum class TrapState { Off, On, Stopped };
@@ -38,6 +39,9 @@ class Keyboard {
   // throws BreakRequested. Returns whether a press past the buffer's limit
   // was dropped (the caller beeps once for the lot).
   bool TakeKeys(const std::vector<KeyEvent>& keys);
+  // The same for keys typed while the program waits on the host: all kept
+  // in order, past the type-ahead's 15.
+  bool TakeKeysDuringHostWait(const std::vector<KeyEvent>& keys);
 
   bool Empty() const { return buffer_.empty(); }
   // The oldest waiting press; the buffer must not be empty.
@@ -61,6 +65,7 @@ class Keyboard {
   };
 
   TrapSlot& Slot(int slot);
+  bool TakeKeysUpTo(const std::vector<KeyEvent>& keys, std::size_t buffer_limit);
   void TakeKey(const KeyEvent& key, std::size_t buffer_limit);
 
   std::array<TrapSlot, kLastTrapSlot - kFirstTrapSlot + 1> slots_{};

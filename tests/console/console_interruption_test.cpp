@@ -33,6 +33,41 @@ TEST(Interruption, NothingWaitingLetsTheStepGoOn) {
   EXPECT_EQ(console.ReadKeyNoWait(), "a");  // a typed key is kept for later
 }
 
+// Ten picks typed while a save waits for a lock: 20 keys, past the 15 of
+// type-ahead, all kept in order for the prompt after the wait.
+TEST(Interruption, KeysTypedDuringAHostWaitAreAllKeptInOrder) {
+  BusyTerminal terminal;
+  Console console(terminal);
+  std::string typed;
+  for (int pick = 0; pick < 10; ++pick) {
+    const char digit = static_cast<char>('1' + pick % 4);
+    typed += std::string{digit, '\r'};
+    terminal.waiting.push_back(*KeyForCharacter(static_cast<std::uint8_t>(digit)));
+    terminal.waiting.push_back(*KeyForCharacter('\r'));
+    if (pick % 3 == 0) CheckInterruptionNow();  // taken at several looks
+  }
+  CheckInterruptionNow();
+  std::string read;
+  for (std::string key = console.ReadKeyNoWait(); !key.empty(); key = console.ReadKeyNoWait())
+    read += key;
+  EXPECT_EQ(read, typed);
+  EXPECT_EQ(terminal.Bells(), 0);
+}
+
+TEST(Interruption, TheTypeAheadStillStopsAtFifteenAfterAHostWait) {
+  BusyTerminal terminal;
+  Console console(terminal);
+  terminal.waiting = std::vector<KeyEvent>(20, KeyEvent{30, 0, 'a'});
+  CheckInterruptionNow();
+  while (!console.ReadKeyNoWait().empty()) {
+  }
+  terminal.Type(std::string(20, 'b'));
+  int kept = 0;
+  while (!console.ReadKeyNoWait().empty()) ++kept;
+  EXPECT_EQ(kept, 15);
+  EXPECT_EQ(terminal.Bells(), 1);
+}
+
 TEST(Interruption, CtrlCTypedMeanwhileIsTheBreak) {
   BusyTerminal terminal;
   Console console(terminal);

@@ -125,13 +125,13 @@ TEST_F(ConsoleScreen, EachRefusedArgumentHasItsOwnAddress) {
       step();
     } catch (const ProgramError& failure) {
       const ErrorAddress address = AddressOf(failure.Where());
-      return address.segment * 65536 + address.offset;
+      return static_cast<long>(address.segment) * 65536 + address.offset;
     }
-    return -1;
+    return -1L;
   };
-  const int cursor = address_of([&] { console.MoveCursor(26, 1); });
-  const int colour = address_of([&] { console.SetColour(32); });
-  const int window = address_of([&] { console.SetTextWindow(0, 1); });
+  const long cursor = address_of([&] { console.MoveCursor(26, 1); });
+  const long colour = address_of([&] { console.SetColour(32); });
+  const long window = address_of([&] { console.SetTextWindow(0, 1); });
   EXPECT_NE(cursor, -1);
   EXPECT_NE(cursor, colour);
   EXPECT_NE(colour, window);

@@ -77,12 +77,11 @@ TEST(CtrlZ, TakesTheMouseReportsOffWhileStopped) {
   ASSERT_TRUE(AtMenu(session)) << session.ScreenDump();
 }
 
-// The program is the first process of its terminal (as in a new tmux
-// window): no shell could continue it, so Ctrl+Z beeps and nothing changes.
-TEST(CtrlZ, BeepsWhereNobodyCouldContinueTheProgram) {
-  TemporaryDrive drive;
-  PtySession session(drive.Options());
-  ASSERT_TRUE(PassTheTitleWith(session, " ")) << session.ScreenDump();
+// Where the program cannot be stopped, Ctrl+Z beeps and nothing changes:
+// as the first process of its terminal (as in a new tmux window) no shell
+// could continue it; started with SIGTSTP ignored, whoever started it wants
+// it never stopped.
+void ExpectCtrlZOnlyBeeps(PtySession& session) {
   const std::string menu = session.CellDump();
   const std::size_t before = session.BytesReceived();
   const int bells = session.Bells();
@@ -93,7 +92,25 @@ TEST(CtrlZ, BeepsWhereNobodyCouldContinueTheProgram) {
   EXPECT_TRUE(session.AlternateScreen());
   EXPECT_EQ(session.Received().substr(before), "\a");  // the bell alone
   session.Type("4");
+}
+
+TEST(CtrlZ, OnlyBeepsAsTheFirstProcessOfTheTerminal) {
+  TemporaryDrive drive;
+  PtySession session(drive.Options());
+  ASSERT_TRUE(PassTheTitleWith(session, " ")) << session.ScreenDump();
+  ExpectCtrlZOnlyBeeps(session);
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+}
+
+TEST(CtrlZ, OnlyBeepsWhenStartedWithTheStopIgnored) {
+  TemporaryDrive drive;
+  PtySession session(UnderAnInteractiveShell(drive));
+  ASSERT_TRUE(session.WaitForText("shell> ")) << session.ScreenDump();
+  // A job of its own (a subshell the shell can stop), the stop ignored.
+  session.Type("(trap '' TSTP; exec " + std::string(KELVOR_BINARY) + "); echo ended-$?\r");
+  ASSERT_TRUE(PassTheTitleWith(session, " ")) << session.ScreenDump();
+  ExpectCtrlZOnlyBeeps(session);
+  EXPECT_TRUE(session.WaitForText("ended-0")) << session.ScreenDump();
 }
 
 // The terminal goes away while its controlling process (the shell that
