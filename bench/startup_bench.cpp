@@ -108,9 +108,9 @@ int main() {
   const long long idle_ticks = CpuTicks(session.Pid()) - idle_ticks_before;
   const std::size_t idle_bytes = session.BytesReceived() - idle_bytes_before;
 
-  // The first key 2 clears the window in the menu's last colour (14), where
-  // the first menu was cleared in the title's (11): the blanks change. From
-  // then on the menu is redrawn unchanged.
+  // Key 2 draws the whole menu afresh each time (one clear and every cell),
+  // as its redraw rewrote the PC's video memory: the first one and the next
+  // cost the same.
   const auto bytes_for_key_two = [&session] {
     const std::size_t before = session.BytesReceived();
     session.Type("2");
@@ -140,9 +140,8 @@ int main() {
       static_cast<double>(idle_ns) / 1e6, idle_ticks, ticks_per_second,
       static_cast<double>(idle_ns_after) / 1e6);
   std::printf("bytes sent while idle:         %zu\n", idle_bytes);
-  std::printf("bytes for the first key 2:     %zu (the blanks change colour)\n",
-              first_redraw_bytes);
-  std::printf("bytes for a key-2 redraw of the unchanged menu: %zu [goal: almost nothing]\n",
+  std::printf("bytes for the first key 2:     %zu (the whole menu afresh)\n", first_redraw_bytes);
+  std::printf("bytes for the next key 2:      %zu [goal: the whole menu, no more than the first]\n",
               redraw_bytes);
   std::printf("bytes for 100 key-2 redraws:   %zu, CPU %.3f ms\n", redraws_bytes,
               static_cast<double>(redraws_ns) / 1e6);
