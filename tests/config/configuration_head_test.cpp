@@ -7,6 +7,8 @@
 #include <string>
 
 #include "config/configuration_text.h"
+#include "support/forwarding_host_file_system.h"
+#include "support/test_machine.h"
 
 namespace kelvor::testing {
 namespace {
@@ -65,6 +67,52 @@ TEST(ConfigurationHead, AskForMoreWhileLine21OrItsLineEndMayGoOn) {
   EXPECT_EQ(JudgeConfigurationHead(whole.substr(0, count_line + 4), false), HeadVerdict::ReadMore);
   EXPECT_EQ(JudgeConfigurationHead(whole.substr(0, count_line + 5), false),
             HeadVerdict::Configuration);
+}
+
+// Counts the bytes read from any file.
+class HeadReadingHost : public ForwardingHostFileSystem {
+ public:
+  HeadReadingHost() : ForwardingHostFileSystem(dos::RealHostFileSystem()) {}
+  std::int64_t Read(int fd, void* buffer, std::size_t size) override {
+    const std::int64_t got = ForwardingHostFileSystem::Read(fd, buffer, size);
+    if (got > 0) bytes_read += got;
+    return got;
+  }
+  std::int64_t bytes_read = 0;
+};
+
+// Key 3's look costs the same for a file of the largest count as for a
+// fresh one: only the head is read.
+TEST(ConfigurationHead, OnlyTheHeadOfALargeFileIsRead) {
+  HeadReadingHost host;
+  TestMachine machine(host);
+  std::string bytes = HeadWithCount("32767\r\n", " Torvi Software Design\r\nVORNTAB\r\n");
+  for (int entry = 1; entry < 32767; ++entry) bytes += " title\r\nC:\\FILES\r\n";
+  machine.WriteFile("CATLOG.CFG", bytes);
+  EXPECT_TRUE(ReadsAsConfiguration(machine.files, 1, "CATLOG.CFG"));
+  // The DOS layer reads ahead in 64 KiB pieces: one of them, of 2.3 MB.
+  EXPECT_LE(host.bytes_read, 64 * 1024);
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+TEST(ConfigurationHead, WhatCannotBeReadIsNoConfiguration) {
+  TestMachine machine;
+  machine.MakeDirectory("DIR");
+  for (const char* name : {"MISSING.CFG", "DIR", "NUL", "CON", "BAD*NAME"})
+    EXPECT_FALSE(ReadsAsConfiguration(machine.files, 1, name)) << name;
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+// A head of long lines is judged in a few passes: the whole file, read in
+// pieces that double, is still taken.
+TEST(ConfigurationHead, LongLinesAreReadToTheirEnd) {
+  TestMachine machine;
+  std::string bytes;
+  for (int line = 1; line <= 20; ++line) bytes += std::string(100000, 'x') + "\r\n";
+  machine.WriteFile("LONG.CFG", bytes + "1\r\n");
+  EXPECT_TRUE(ReadsAsConfiguration(machine.files, 1, "LONG.CFG"));
+  machine.WriteFile("LONGER.CFG", bytes + std::string(3000000, 'y'));
+  EXPECT_FALSE(ReadsAsConfiguration(machine.files, 1, "LONGER.CFG"));
 }
 
 }  // namespace
