@@ -3,7 +3,9 @@
 #include "config/configuration_head.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "config/configuration_text.h"
@@ -98,9 +100,20 @@ TEST(ConfigurationHead, OnlyTheHeadOfALargeFileIsRead) {
 TEST(ConfigurationHead, WhatCannotBeReadIsNoConfiguration) {
   TestMachine machine;
   machine.MakeDirectory("DIR");
-  for (const char* name : {"MISSING.CFG", "DIR", "NUL", "CON", "BAD*NAME"})
+  ASSERT_EQ(::mkfifo(machine.HostPath("PIPE.CFG").c_str(), 0600), 0);
+  std::filesystem::create_symlink(machine.HostPath("GONE.CFG"), machine.HostPath("DANGLING.CFG"));
+  std::filesystem::create_symlink(machine.HostPath("PIPE.CFG"), machine.HostPath("TOPIPE.CFG"));
+  for (const char* name :
+       {"MISSING.CFG", "DIR", "NUL", "CON", "BAD*NAME", "PIPE.CFG", "DANGLING.CFG", "TOPIPE.CFG"})
     EXPECT_FALSE(ReadsAsConfiguration(machine.files, 1, name)) << name;
   EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+TEST(ConfigurationHead, ALinkToAConfigurationIsTaken) {
+  TestMachine machine;
+  machine.WriteFile("REAL.CFG", HeadWithCount("1\r\n"));
+  std::filesystem::create_symlink(machine.HostPath("REAL.CFG"), machine.HostPath("LINK.CFG"));
+  EXPECT_TRUE(ReadsAsConfiguration(machine.files, 1, "LINK.CFG"));
 }
 
 // A head of long lines is judged in a few passes: the whole file, read in
