@@ -70,7 +70,8 @@ class CheckedBoard {
     for (int area = 0; area < kAreas; ++area)
       machine.MakeDirectory("FILES/A" + std::to_string(area));
     machine.WriteFile("CATLOG.CFG", bytes);
-    for (const TextLine& line : LinesOf(bytes)) lines.push_back(line.text);
+    const TextLines taken = LinesOf(bytes);
+    for (const TextLine& line : taken.lines) lines.emplace_back(line.text);
   }
   // The host paths a status call per path line would look at.
   std::vector<std::string> StatusPaths() const {

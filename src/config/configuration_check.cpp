@@ -86,7 +86,7 @@ void CountProblems(const std::vector<TextLine>& lines, std::vector<CheckProblem>
     problems.push_back({count,
                         "an entry without its path line: an odd number of lines follows "
                         "line 21"});
-  const std::string& count_line = lines[kEntryCountLine - 1].text;
+  const std::string_view count_line = lines[kEntryCountLine - 1].text;
   const std::optional<int> stored = EntryCountOf(count_line);
   if (!stored) {
     problems.push_back({static_cast<std::size_t>(kEntryCountLine),
@@ -99,24 +99,24 @@ void CountProblems(const std::vector<TextLine>& lines, std::vector<CheckProblem>
 }
 
 void SettingProblems(const std::vector<TextLine>& lines, std::vector<CheckProblem>& problems) {
-  const auto setting = [&](std::size_t line) -> const std::string* {
+  const auto setting = [&](std::size_t line) -> const std::string_view* {
     return line <= lines.size() ? &lines[line - 1].text : nullptr;
   };
-  if (const std::string* reserved = setting(4); reserved && !reserved->empty())
+  if (const std::string_view* reserved = setting(4); reserved && !reserved->empty())
     problems.push_back({4, "line 4 is reserved and empty, not " + Quoted(*reserved)});
-  if (const std::string* code = setting(6); code && !IsCharacterCode(*code))
+  if (const std::string_view* code = setting(6); code && !IsCharacterCode(*code))
     problems.push_back({6, Quoted(*code) + " is not a character code from 1 to 255"});
-  if (const std::string* format = setting(9);
+  if (const std::string_view* format = setting(9);
       format && !IsOneOf(*format, {"PcBoard", "Spitfire", "ASCii"}))
     problems.push_back({9, Quoted(*format) + " is not PcBoard, Spitfire or ASCii"});
   for (const std::size_t line : {std::size_t{12}, std::size_t{18}}) {
-    if (const std::string* answer = setting(line); answer && !IsOneOf(*answer, {"Y", "N"}))
+    if (const std::string_view* answer = setting(line); answer && !IsOneOf(*answer, {"Y", "N"}))
       problems.push_back({line, Quoted(*answer) + " is not Y or N"});
   }
-  if (const std::string* title = setting(22); title && *title != kBuiltInTitle)
+  if (const std::string_view* title = setting(22); title && *title != kBuiltInTitle)
     problems.push_back(
         {22, Quoted(*title) + " is not the built-in entry's title " + Quoted(kBuiltInTitle)});
-  if (const std::string* path = setting(23); path && *path != kBuiltInPath)
+  if (const std::string_view* path = setting(23); path && *path != kBuiltInPath)
     problems.push_back(
         {23, Quoted(*path) + " is not the built-in entry's path " + Quoted(kBuiltInPath)});
 }
@@ -155,7 +155,8 @@ ConfigurationCheck CheckConfiguration(TextFiles& files, dos::Dos& dos, int numbe
     }
     return check;
   }
-  const std::vector<TextLine> lines = LinesOf(bytes);
+  const TextLines taken = LinesOf(bytes);
+  const std::vector<TextLine>& lines = taken.lines;
   check.lines = lines.size();
   if (lines.size() >= static_cast<std::size_t>(kEntryCountLine))
     check.entries = static_cast<int>((lines.size() - kEntryCountLine) / 2);

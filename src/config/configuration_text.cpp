@@ -25,14 +25,24 @@ std::optional<int> EntryCountOf(std::string_view line) {
   return value;
 }
 
-std::vector<TextLine> LinesOf(std::string_view bytes) {
-  std::vector<TextLine> lines;
+TextLines LinesOf(std::string_view bytes) {
+  TextLines taken;
   text_reading::TextSource source(bytes);
   while (source.Peek() >= 0) {
-    std::string text = text_reading::ReadLineFrom(source);
-    lines.push_back({std::move(text), bytes.size() - source.Run().size()});
+    const std::size_t start = bytes.size() - source.Run().size();
+    // Most lines are plain bytes up to a CR LF: the reader gives them as
+    // they stand, and they are not copied.
+    const std::string_view run = source.Run();
+    const std::size_t length = text_reading::FirstStop<false>(run);
+    if (length + 1 < run.size() && run[length] == '\r' && run[length + 1] == '\n') {
+      source.Consume(length + 2);
+      taken.lines.push_back({run.substr(0, length), start + length + 2});
+      continue;
+    }
+    taken.read.push_back(text_reading::ReadLineFrom(source));
+    taken.lines.push_back({taken.read.back(), bytes.size() - source.Run().size()});
   }
-  return lines;
+  return taken;
 }
 
 std::string_view ConfigurationText::CountLine() const {
@@ -65,7 +75,8 @@ ConfigurationText ReadConfiguration(TextFiles& files, int number) {
   text.bytes = files.ReadRest(number);
   if (TakePlainLines(text)) return text;
   text.plain = false;
-  for (TextLine& line : LinesOf(text.bytes)) text.lines.push_back(std::move(line.text));
+  const TextLines taken = LinesOf(text.bytes);
+  for (const TextLine& line : taken.lines) text.lines.emplace_back(line.text);
   text.line_count = text.lines.size();
   return text;
 }

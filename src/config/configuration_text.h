@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +29,18 @@ std::optional<int> EntryCountOf(std::string_view line);
 // One line as the readers take it (NUL bytes dropped, the line end not
 // part of it), and the offset just past it and its line end in the bytes.
 struct TextLine {
-  std::string text;
+  std::string_view text;
   std::size_t end = 0;
 };
 
-// The lines of `bytes` as the readers take them: a CR ends a line (with the
-// LF after it), a Ctrl-Z ends the data.
-std::vector<TextLine> LinesOf(std::string_view bytes);
+// The lines of some bytes as the readers take them: a CR ends a line (with
+// the LF after it), a Ctrl-Z ends the data. A plain line's text is a view
+// of the bytes, which must outlive it; the others are held here.
+struct TextLines {
+  std::vector<TextLine> lines;
+  std::deque<std::string> read;
+};
+TextLines LinesOf(std::string_view bytes);
 
 // A configuration file in memory, as the reading rules take its lines.
 struct ConfigurationText {

@@ -127,7 +127,7 @@ class CheckedLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(CheckedLayout, ReportsEachProblemAtItsLine) {
   const LayoutCase& c = GetParam();
-  std::vector<CheckProblem> problems = LayoutProblems(c.bytes, LinesOf(c.bytes));
+  std::vector<CheckProblem> problems = LayoutProblems(c.bytes, LinesOf(c.bytes).lines);
   std::stable_sort(problems.begin(), problems.end(),
                    [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });
   EXPECT_EQ(problems, c.problems);

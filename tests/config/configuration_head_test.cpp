@@ -3,10 +3,14 @@
 #include "config/configuration_head.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "config/configuration_text.h"
+#include "support/forwarding_host_file_system.h"
+#include "support/test_machine.h"
 
 namespace kelvor::testing {
 namespace {
@@ -65,6 +69,63 @@ TEST(ConfigurationHead, AskForMoreWhileLine21OrItsLineEndMayGoOn) {
   EXPECT_EQ(JudgeConfigurationHead(whole.substr(0, count_line + 4), false), HeadVerdict::ReadMore);
   EXPECT_EQ(JudgeConfigurationHead(whole.substr(0, count_line + 5), false),
             HeadVerdict::Configuration);
+}
+
+// Counts the bytes read from any file.
+class HeadReadingHost : public ForwardingHostFileSystem {
+ public:
+  HeadReadingHost() : ForwardingHostFileSystem(dos::RealHostFileSystem()) {}
+  std::int64_t Read(int fd, void* buffer, std::size_t size) override {
+    const std::int64_t got = ForwardingHostFileSystem::Read(fd, buffer, size);
+    if (got > 0) bytes_read += got;
+    return got;
+  }
+  std::int64_t bytes_read = 0;
+};
+
+// Key 3's look costs the same for a file of the largest count as for a
+// fresh one: only the head is read.
+TEST(ConfigurationHead, OnlyTheHeadOfALargeFileIsRead) {
+  HeadReadingHost host;
+  TestMachine machine(host);
+  std::string bytes = HeadWithCount("32767\r\n", " Torvi Software Design\r\nVORNTAB\r\n");
+  for (int entry = 1; entry < 32767; ++entry) bytes += " title\r\nC:\\FILES\r\n";
+  machine.WriteFile("CATLOG.CFG", bytes);
+  EXPECT_TRUE(ReadsAsConfiguration(machine.files, 1, "CATLOG.CFG"));
+  // The DOS layer reads ahead in 64 KiB pieces: one of them, of 2.3 MB.
+  EXPECT_LE(host.bytes_read, 64 * 1024);
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+TEST(ConfigurationHead, WhatCannotBeReadIsNoConfiguration) {
+  TestMachine machine;
+  machine.MakeDirectory("DIR");
+  ASSERT_EQ(::mkfifo(machine.HostPath("PIPE.CFG").c_str(), 0600), 0);
+  std::filesystem::create_symlink(machine.HostPath("GONE.CFG"), machine.HostPath("DANGLING.CFG"));
+  std::filesystem::create_symlink(machine.HostPath("PIPE.CFG"), machine.HostPath("TOPIPE.CFG"));
+  for (const char* name :
+       {"MISSING.CFG", "DIR", "NUL", "CON", "BAD*NAME", "PIPE.CFG", "DANGLING.CFG", "TOPIPE.CFG"})
+    EXPECT_FALSE(ReadsAsConfiguration(machine.files, 1, name)) << name;
+  EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
+}
+
+TEST(ConfigurationHead, ALinkToAConfigurationIsTaken) {
+  TestMachine machine;
+  machine.WriteFile("REAL.CFG", HeadWithCount("1\r\n"));
+  std::filesystem::create_symlink(machine.HostPath("REAL.CFG"), machine.HostPath("LINK.CFG"));
+  EXPECT_TRUE(ReadsAsConfiguration(machine.files, 1, "LINK.CFG"));
+}
+
+// A head of long lines is judged in a few passes: the whole file, read in
+// pieces that double, is still taken.
+TEST(ConfigurationHead, LongLinesAreReadToTheirEnd) {
+  TestMachine machine;
+  std::string bytes;
+  for (int line = 1; line <= 20; ++line) bytes += std::string(100000, 'x') + "\r\n";
+  machine.WriteFile("LONG.CFG", bytes + "1\r\n");
+  EXPECT_TRUE(ReadsAsConfiguration(machine.files, 1, "LONG.CFG"));
+  machine.WriteFile("LONGER.CFG", bytes + std::string(3000000, 'y'));
+  EXPECT_FALSE(ReadsAsConfiguration(machine.files, 1, "LONGER.CFG"));
 }
 
 }  // namespace
