@@ -1,11 +1,12 @@
 // The listing cache on real host directories: three large directories
-// entered in turn, each listed afresh when its turn comes, with the most the
-// cache keeps beside a listing being made (by its own byte accounting) and
-// the process's peak, and the same with the real program's chooser; one listing made afresh, of
-// names that share a long start or of random names; and the listing of a directory whose change
-// time lies ahead of the clock. peak_rss_mb and rss_growth_mb are the
-// process's: run one benchmark per process to read them. Run with
-// TMPDIR=/dev/shm for a tmpfs.
+// entered in turn, each listed afresh when its turn comes, with the most
+// the cache keeps beside a listing being made (by its own byte accounting)
+// and the process's peak, and the same in the real program's chooser; one
+// listing made afresh, of names that share a long start or of random
+// names; the listing of a directory whose change time lies ahead of the
+// clock, and the digest of names that such a listing takes. peak_rss_mb and
+// rss_growth_mb are the process's: run one benchmark per process to read
+// them. Run with TMPDIR=/dev/shm for a tmpfs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -201,6 +202,22 @@ void BM_ListingUnderChangeTimeAhead(benchmark::State& run) {
   run.counters["kept"] = host.listings == untimed && cache.KeptDirectories() == 1 ? 1 : 0;
 }
 BENCHMARK(BM_ListingUnderChangeTimeAhead)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// The digest of a listing's names, which each listing made under a change
+// time ahead of the clock takes.
+void BM_NamesDigest(benchmark::State& run) {
+  const int names = static_cast<int>(run.range(0));
+  LargeDirectories directories(1, names);
+  dos::DirectoryListing listing;
+  if (dos::ListSorted(dos::RealHostFileSystem(), directories.paths[0], listing) != 0) {
+    run.SkipWithError("the directory was not listed");
+    return;
+  }
+  for (auto _ : run) benchmark::DoNotOptimize(listing.Digest());
+  run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations()) *
+                        static_cast<std::int64_t>(listing.Bytes()));
+}
+BENCHMARK(BM_NamesDigest)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // The peak resident memory of a process, in megabytes (VmHWM).
 double ProcessPeakMegabytes(pid_t pid) {
