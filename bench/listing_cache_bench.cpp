@@ -1,23 +1,26 @@
 // The listing cache on real host directories: three large directories
-// entered in turn, each listed afresh when its turn comes, with the most the
-// cache keeps beside a listing being made (by its own byte accounting) and
-// the process's peak; one listing made afresh, of names that share a long
-// start or of random names; and the listing of a directory whose change
-// time lies ahead of the clock. peak_rss_mb and rss_growth_mb are the
-// process's: run one benchmark per process to read them. Run with
-// TMPDIR=/dev/shm for a tmpfs.
+// entered in turn, each listed afresh when its turn comes, with the most
+// the cache keeps beside a listing being made (by its own byte accounting)
+// and the process's peak, and the same in the real program's chooser; one
+// listing made afresh, of names that share a long start or of random
+// names; the listing of a directory whose change time lies ahead of the
+// clock, and the digest of names that such a listing takes. peak_rss_mb and
+// rss_growth_mb are the process's: run one benchmark per process to read
+// them. Run with TMPDIR=/dev/shm for a tmpfs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "e2e/support/pty_session.h"
 #include "platform/dos/forwarding_host_file_system.h"
 #include "platform/dos/listing_cache.h"
 #include "support/peak_memory.h"
@@ -199,6 +202,84 @@ void BM_ListingUnderChangeTimeAhead(benchmark::State& run) {
   run.counters["kept"] = host.listings == untimed && cache.KeptDirectories() == 1 ? 1 : 0;
 }
 BENCHMARK(BM_ListingUnderChangeTimeAhead)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// The digest of a listing's names, which each listing made under a change
+// time ahead of the clock takes.
+void BM_NamesDigest(benchmark::State& run) {
+  const int names = static_cast<int>(run.range(0));
+  LargeDirectories directories(1, names);
+  dos::DirectoryListing listing;
+  if (dos::ListSorted(dos::RealHostFileSystem(), directories.paths[0], listing) != 0) {
+    run.SkipWithError("the directory was not listed");
+    return;
+  }
+  for (auto _ : run) benchmark::DoNotOptimize(listing.Digest());
+  run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations()) *
+                        static_cast<std::int64_t>(listing.Bytes()));
+}
+BENCHMARK(BM_NamesDigest)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The peak resident memory of a process, in megabytes (VmHWM).
+double ProcessPeakMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+// The real program in a pseudo-terminal, C:\ holding BIG0, BIG1 and BIG2 of
+// `names` names each: the chooser enters each in turn from the directory
+// list and comes back by "..", twice over. program_peak_mb is the
+// program's peak.
+void BM_RealThreeLargeDirectoriesInTurn(benchmark::State& run) {
+  const int names = static_cast<int>(run.range(0));
+  LargeDirectories directories(3, names);
+  for (int i = 0; i < 3; ++i)
+    std::filesystem::rename(directories.paths[static_cast<std::size_t>(i)],
+                            directories.root / ("BIG" + std::to_string(i)));
+  double peak = 0;
+  for (auto _ : run) {
+    e2e::RunOptions options;
+    options.env["KELVOR_DRIVE_C"] = directories.root.string();
+    options.working_directory = directories.root.string();
+    e2e::PtySession session(options);
+    auto shows = [&](const std::string& path) {
+      return session.WaitForTextAt(5, 5, path, std::chrono::seconds(120));
+    };
+    bool ready = session.WaitForText("Quibendorf");
+    session.Type("\r");
+    ready = ready && session.WaitForText("Enter Selection");
+    session.Type("3");
+    ready = ready && shows("C:\\*.*   ");
+    session.Type("\t");
+    for (int turn = 0; ready && turn < 6; ++turn) {
+      const int big = turn % 3;
+      for (int down = 0; down < big; ++down) session.Type("\x1bOB");
+      session.Type("\r");
+      ready = shows("C:\\BIG" + std::to_string(big) + "\\*.*") &&
+              session.WaitForTextAt(3, 19, "LONGFI~1.CON", std::chrono::seconds(120));
+      session.Type("\r");  // on ".."
+      ready = ready && shows("C:\\*.*   ");
+    }
+    if (!ready) {
+      run.SkipWithError(("a directory did not show\n" + session.ScreenDump()).c_str());
+      return;
+    }
+    peak = ProcessPeakMegabytes(session.Pid());
+    session.Type("\x1b");
+    session.WaitForText("Enter Selection");
+    session.Type("4");
+    session.WaitForExit();
+  }
+  run.counters["program_peak_mb"] = peak;
+  run.counters["bound_mb"] = static_cast<double>(dos::ListingCache::kBytes) / kMegabyte;
+}
+BENCHMARK(BM_RealThreeLargeDirectoriesInTurn)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvor

@@ -1,5 +1,6 @@
-// The chooser's whole screen with the bar in the directory list, in a
-// directory without files, and after a directory that cannot be read.
+// The chooser's whole screen with the bar in the directory list (at its
+// start and at End), in a directory without files, and after a directory
+// that cannot be read.
 #include <gtest/gtest.h>
 
 #include "chooser_pictures.h"
@@ -67,6 +68,68 @@ const char* const kDirectoryBarColours[kScreenRows] = {
 
 TEST_F(ChooserPicture, TabAndDownPutTheBarInTheDirectoryList) {
   ExpectScreenAfter("\t<DD>", kDirectoryBarCharacters, kDirectoryBarColours);
+}
+
+// End in the directory list: its last entry alone on the first line with
+// the bar on it, the thumb at the foot of the bar (row 21).
+const char* const kDirectoryEndCharacters[kScreenRows] = {
+    "┌─────────────────────────── Choose Configuration File ────────────────────────┐",
+    "│               ┌──────────────┐                                               │",
+    "│   File Name:  │ ALPHA.CFG    │                                               │",
+    "│               └──────────────┘                                               │",
+    "│   C:\\*.*                                                                     │",
+    "│                           Files                            Directories       │",
+    "│   ┌────────────────────────────────────────────────────┐ ┌──────────────┐    │",
+    "│   │                                                    │ │              ░    │",
+    "│   │ ALPHA.CFG        F010.CFG         F022.CFG         │ │ [-C-]        ░    │",
+    "│   │ CATLOG.CFG       F011.CFG         F023.CFG         │ │              ░    │",
+    "│   │ CONFIG.BAK       F012.CFG         F024.CFG         │ │              ░    │",
+    "│   │ F001.CFG         F013.CFG         F025.CFG         │ │              ░    │",
+    "│   │ F002.CFG         F014.CFG         F026.CFG         │ │              ░    │",
+    "│   │ F003.CFG         F015.CFG         F027.CFG         │ │              ░    │",
+    "│   │ F004.CFG         F016.CFG         F028.CFG         │ │              ░    │",
+    "│   │ F005.CFG         F017.CFG         F029.CFG         │ │              ░    │",
+    "│   │ F006.CFG         F018.CFG         F030.CFG         │ │              ░    │",
+    "│   │ F007.CFG         F019.CFG         F031.CFG         │ │              ░    │",
+    "│   │ F008.CFG         F020.CFG         F032.CFG         │ │              ░    │",
+    "│   │ F009.CFG         F021.CFG         F033.CFG         │ │              ░    │",
+    "│   │                                                    │ │              █    │",
+    "│   └─█░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░─┘ └──────────────┘    │",
+    "│                                                                              │",
+    "└──────────────────────────────────────────────────────────────────────────────┘",
+    "",
+};
+
+const char* const kDirectoryEndColours[kScreenRows] = {
+    "ffffffffffffffffffffffffffff tttttt ttttttttttttt tttt fffffffffffffffffffffffff",
+    "f               ffffffffffffffff                                               f",
+    "f   tttt ttttt  f wwwwwwwww    f                                               f",
+    "f               ffffffffffffffff                                               f",
+    "f   tttttt                                                                     f",
+    "f                           ttttt                            ttttttttttt       f",
+    "f   ffffffffffffffffffffffffffffffffffffffffffffffffffffff ffffffffffffffff    f",
+    "f   f                                                    f f              w    f",
+    "f   f wwwwwwwww        wwwwwwww         wwwwwwww         f fmmmmmmmmmmmmmmw    f",
+    "f   f wwwwwwwwww       wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwwwww       wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwww         wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwww         wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwww         wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwww         wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwww         wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwww         wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwww         wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwww         wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f wwwwwwww         wwwwwwww         wwwwwwww         f f              w    f",
+    "f   f                                                    f f              w    f",
+    "f   ffwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwff ffffffffffffffff    f",
+    "f                                                                              f",
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+    "",
+};
+
+TEST_F(ChooserPicture, EndPutsTheLastDirectoryEntryAloneOnTheFirstLine) {
+  ExpectScreenAfter("\t<E>", kDirectoryEndCharacters, kDirectoryEndColours);
 }
 
 // Enter on EMPTY: a blank grid and name field, the file thumb at column

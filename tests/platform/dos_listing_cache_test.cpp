@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos.h"
 #include "platform/dos/listing_cache.h"
 #include "support/test_machine.h"
 #include "watched_host.h"
@@ -158,6 +159,35 @@ TEST_F(ListingCacheBound, NamesThatChangedUnderTheSameStampAreLookedAtAgain) {
   ASSERT_EQ(cache.Listing(host, area, listing), 0);
   EXPECT_EQ(host.ListingsOf(area), 4);
   EXPECT_EQ(listing->size(), 21u);
+}
+
+TEST_F(ListingCacheBound, AReplacementUnderAChangeTimeAheadIsLookedAtAgainTwoSecondsOn) {
+  const std::string area = MakeFilledDirectory("board/area", 20);
+  const std::string first = area + "/a rather long file name number 0";
+  auto resolves = [&] { return machine.dos.Resolve("C:\\BOARD\\AREA\\ARATHE~1").host_path; };
+  host.past_change = -kMonth;
+  ASSERT_EQ(resolves(), first);
+  host.past_change = -kMonth + 2'000'000'000;
+  ASSERT_EQ(resolves(), first);  // the second look: kept from here on
+  const int settled = host.ListingsOf(area);
+  EXPECT_EQ(settled, 3);
+  ASSERT_EQ(resolves(), first);
+  OpenedFile file;
+  ASSERT_EQ(machine.dos.OpenReplacement("C:\\BOARD\\AREA\\ARATHE~1", file), DosError::None);
+  ASSERT_EQ(machine.dos.CommitReplacement(file.handle), DosError::None);
+  EXPECT_EQ(host.ListingsOf(area), settled);
+
+  // The replacement moved the change time, still ahead of the clock: the
+  // listing is right just after it, but only a second look two seconds
+  // later tells that nothing else changed in the same tick. Until then each
+  // look lists afresh (a resolve looks twice: for the name and for the
+  // short name of what it found).
+  ASSERT_EQ(resolves(), first);
+  EXPECT_EQ(host.ListingsOf(area), settled + 2);
+  host.past_change = -kMonth + 4'000'000'000;
+  ASSERT_EQ(resolves(), first);
+  ASSERT_EQ(resolves(), first);
+  EXPECT_EQ(host.ListingsOf(area), settled + 3);
 }
 
 }  // namespace

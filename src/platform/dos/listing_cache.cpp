@@ -1,7 +1,6 @@
 #include "platform/dos/listing_cache.h"
 
 #include <iterator>
-#include <optional>
 #include <utility>
 
 #include "platform/dos/short_names.h"
@@ -36,20 +35,18 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
   listing.reset();
   HostDirectoryStamp stamp;
   const bool stamped = host.DirectoryStamp(directory, stamp) == 0;
-  const Identity identity{stamp.device, stamp.inode};
-  // What the listings before this one told under the same change time, when
-  // that lies ahead of the clock.
-  std::optional<std::pair<std::int64_t, DirectoryListing::NamesDigest>> seen_ahead;
+  std::optional<Kept> earlier;  // its record only: the listing goes below
   if (stamped) {
-    if (const auto found = by_identity_.find(identity); found != by_identity_.end()) {
+    if (const auto found = by_identity_.find({stamp.device, stamp.inode});
+        found != by_identity_.end()) {
       const KeptList::iterator kept = found->second;
       if (kept->settled && kept->changed == stamp.changed) {
         listing = kept->listing;
         Use(kept);
         return 0;
       }
-      if (kept->changed == stamp.changed && Ahead(stamp))
-        seen_ahead.emplace(kept->first_listed, kept->digest);
+      earlier = *kept;
+      earlier->listing.reset();
       // Gone before the new one is made: the two are never held together.
       Drop(kept);
     }
@@ -61,23 +58,31 @@ int ListingCache::Listing(HostFileSystem& host, const std::string& directory,
     return result;
   listing = made;
   if (fresh != nullptr) *fresh = true;
-  if (!stamped) return 0;
+  if (stamped) Keep(stamp, std::move(made), earlier);
+  return 0;
+}
+
+void ListingCache::Keep(const HostDirectoryStamp& stamp,
+                        std::shared_ptr<const DirectoryListing> made,
+                        const std::optional<Kept>& earlier) {
   Kept kept;
-  kept.identity = identity;
+  kept.identity = {stamp.device, stamp.inode};
   kept.changed = stamp.changed;
   if (Ahead(stamp)) {
-    kept.digest = made->Digest();
-    const bool same = seen_ahead && seen_ahead->second == kept.digest;
-    kept.first_listed = same ? seen_ahead->first : stamp.now;
-    kept.settled = same && stamp.now - kept.first_listed >= kSecondLookAfter;
+    // Settled at a second look, at least two seconds after the first,
+    // that gives the same names under the same change time.
+    kept.ahead.digest = made->Digest();
+    const bool same =
+        earlier && earlier->changed == stamp.changed && earlier->ahead.digest == kept.ahead.digest;
+    kept.ahead.first_listed = same ? earlier->ahead.first_listed : stamp.now;
+    kept.settled = same && stamp.now - kept.ahead.first_listed >= kSecondLookAfter;
   } else {
     kept.settled = Settled(stamp);
   }
   kept.listing = std::move(made);
   kept_.push_front(std::move(kept));
-  by_identity_[identity] = kept_.begin();
+  by_identity_[kept_.front().identity] = kept_.begin();
   Use(kept_.begin());
-  return 0;
 }
 
 int ListingCache::Relist(HostFileSystem& host, const std::string& directory,
@@ -135,8 +140,8 @@ void ListingCache::AfterReplacing(HostFileSystem& host, const std::string& direc
   kept->changed = stamp.changed;
   if (Ahead(stamp)) {
     kept->settled = false;
-    kept->first_listed = stamp.now;
-    kept->digest = kept->listing->Digest();
+    kept->ahead.first_listed = stamp.now;
+    kept->ahead.digest = kept->listing->Digest();
   } else {
     kept->settled = Settled(stamp);
   }

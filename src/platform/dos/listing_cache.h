@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,8 +85,10 @@ class ListingCache {
     std::shared_ptr<const DirectoryListing> listing;
     // Under a change time ahead of the clock: when these names were first
     // listed under it, and their digest.
-    std::int64_t first_listed = 0;
-    DirectoryListing::NamesDigest digest;
+    struct {
+      std::int64_t first_listed = 0;
+      DirectoryListing::NamesDigest digest;
+    } ahead;
   };
   using KeptList = std::list<Kept>;  // the one used last first
 
@@ -96,6 +99,10 @@ class ListingCache {
   void Use(KeptList::iterator kept);
   // Drops the ones used longest ago until `bytes` more fit the bound.
   void MakeRoom(std::size_t bytes);
+  // Keeps a listing just made under `stamp`; `earlier` is the kept one it
+  // replaces, if any.
+  void Keep(const HostDirectoryStamp& stamp, std::shared_ptr<const DirectoryListing> made,
+            const std::optional<Kept>& earlier);
 
   std::size_t byte_bound_;
   KeptList kept_;
