@@ -3,6 +3,7 @@
 // terminal's modes the program set are there again after every stop.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 
 #include <fstream>
 #include <string>
@@ -26,9 +27,26 @@ std::string BroadcastOverTheScreen() {
   return bytes;
 }
 
-// The screen as the program drew it, garbled by a broadcast, then `key`:
-// whether the screen came back the same, cell for cell.
+// Whether the program is blocked in its wait for keys (ppoll, as
+// /proc/PID/syscall tells): all it had to draw has been written.
+bool InItsWaitForKeys(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number;
+  file >> number;
+  return number == std::to_string(SYS_ppoll);
+}
+
+// The screen as the program drew it once it waits for a key, garbled by a
+// broadcast, then `key`: whether the screen came back the same, cell for
+// cell.
 ::testing::AssertionResult RepairedBy(PtySession& session, std::string_view key) {
+  bool waiting = false;
+  for (int look = 0; look < 500 && !waiting; ++look) {
+    waiting = InItsWaitForKeys(session.Pid());
+    if (!waiting) session.Pump(std::chrono::milliseconds(10));
+  }
+  if (!waiting) return ::testing::AssertionFailure() << "the program never waited for a key";
+  session.Pump();
   const std::string drawn = session.CellDump();
   session.ShowFromAnotherProgram(BroadcastOverTheScreen());
   if (session.CellDump() == drawn) return ::testing::AssertionFailure() << "nothing garbled";
