@@ -180,14 +180,7 @@ TEST(TwoKelvors, TheWaitForALockHeldByAStoppedProcessEndsWithPermissionDenied) {
   ASSERT_TRUE(
       WaitWhilePumping(session, nullptr, [&] { return SleepsBetweenLockTries(session.Pid()); }));
   // Ten seconds of waiting, then the error report.
-  ASSERT_TRUE(session.WaitFor(
-      [&] {
-        for (int row = 1; row <= 25; ++row)
-          if (IsReportLine(session.RowText(row), "Permission denied")) return true;
-        return false;
-      },
-      15s))
-      << session.ScreenDump();
+  ASSERT_TRUE(WaitForReportLine(session, "Permission denied", 15s)) << session.ScreenDump();
   EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
   EXPECT_EQ(board.Read("CATLOG.CFG"), before);
   // The holder is named: this test's own child, no kelvor.
