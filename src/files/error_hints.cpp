@@ -117,7 +117,8 @@ std::string_view OperationName(FileOperation operation) {
   return "";
 }
 
-// The last part of a DOS or host name.
+// Whether the hint is for this failure: its error, its operation (None:
+// any), what it looks at in the cause, and the file it names.
 bool Fits(const FileHint& hint, const ProgramError& failure) {
   const FileCause& cause = failure.Cause();
   if (hint.error != failure.Number()) return false;

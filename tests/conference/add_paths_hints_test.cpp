@@ -9,6 +9,7 @@
 
 #include "conference/conference_list.h"
 #include "support/case_names.h"
+#include "support/raised_cause.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -49,15 +50,8 @@ TEST_P(AddPathsHint, PointsToInit) {
   const HintCase& c = GetParam();
   TestMachine machine;
   if (c.kelvor_dat != nullptr) machine.WriteFile("KELVOR.DAT", c.kelvor_dat);
-  try {
-    c.step(machine.files);
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    std::string expected = c.line;
-    if (const std::size_t at = expected.find("<C>"); at != std::string::npos)
-      expected.replace(at, 3, machine.root.string());
-    EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()), expected);
-  }
+  EXPECT_EQ(RaisedBy([&] { c.step(machine.files); }, AddPathsHints()).line,
+            OnDriveC(c.line, machine.root));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddPathsHint, ::testing::ValuesIn(kHintCases), LabelledCaseName());
@@ -84,14 +78,12 @@ TEST_P(DirectoryListEnd, TellsTheRecords) {
   TestMachine machine;
   machine.WriteFile("DIR.LST", c.list);
   machine.files.OpenFile(3, "DIR.LST", FileMode::ForInput);
-  try {
+  const auto read_three_records = [&] {
     for (int record = 0; record < 3; ++record) machine.files.ReadChars(3, 96);
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()),
-              "kelvor: " + machine.HostPath("DIR.LST").string() +
-                  ": ends before what is read from it (read)" + c.ending);
-  }
+  };
+  EXPECT_EQ(RaisedBy(read_three_records, AddPathsHints()).line,
+            "kelvor: " + machine.HostPath("DIR.LST").string() +
+                ": ends before what is read from it (read)" + c.ending);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DirectoryListEnd, ::testing::ValuesIn(kListEndCases),
@@ -114,17 +106,13 @@ TEST(AddPathsHint, NamesTheFileACnamesPathCameFrom) {
     machine.MakeDirectory("LISTS");
     machine.WriteFile("LISTS/KELVOR.DAT", std::string(c.path) + "\r\n");
     machine.files.ChangeDirectory("LISTS");
-    try {
-      BuildConferenceList(machine.files);
-      FAIL() << "no error for " << c.path;
-    } catch (const ProgramError& failure) {
-      EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()),
-                "kelvor: " + machine.HostPath(c.host).string() + ": " + c.reason +
-                    " (open for reading); the path comes from " +
-                    machine.HostPath("LISTS/KELVOR.DAT").string() +
-                    ", which \"kelvor INIT\" run in that directory sets; DOS paths go through "
-                    "the drive settings (KELVOR_DRIVE_<L>)");
-    }
+    EXPECT_EQ(RaisedBy([&] { BuildConferenceList(machine.files); }, AddPathsHints()).line,
+              "kelvor: " + machine.HostPath(c.host).string() + ": " + c.reason +
+                  " (open for reading); the path comes from " +
+                  machine.HostPath("LISTS/KELVOR.DAT").string() +
+                  ", which \"kelvor INIT\" run in that directory sets; DOS paths go through "
+                  "the drive settings (KELVOR_DRIVE_<L>)")
+        << c.path;
   }
 }
 
@@ -154,15 +142,11 @@ TEST(AddPathsHint, TellsHowCnamesBlocksAreCounted) {
     TestMachine machine;
     machine.WriteFile("KELVOR.DAT", "C:\\CNAMES\r\n");
     machine.WriteFile("CNAMES", c.cnames);
-    try {
-      BuildConferenceList(machine.files);
-      FAIL() << "no error for " << c.cnames;
-    } catch (const ProgramError& failure) {
-      EXPECT_EQ(failure.Number(), error::kInputPastEndOfFile);
-      EXPECT_EQ(ErrorCauseLine(failure, AddPathsHints()),
-                "kelvor: " + machine.HostPath("CNAMES").string() +
-                    ": ends before what is read from it (read)" + c.ending);
-    }
+    const RaisedError raised =
+        RaisedBy([&] { BuildConferenceList(machine.files); }, AddPathsHints());
+    EXPECT_EQ(raised.number, error::kInputPastEndOfFile) << c.cnames;
+    EXPECT_EQ(raised.line, "kelvor: " + machine.HostPath("CNAMES").string() +
+                               ": ends before what is read from it (read)" + c.ending);
   }
 }
 

@@ -18,6 +18,17 @@ class DriveWarnings : public ShellTest {
   }
 };
 
+// The title screen, `key` past it, and key 4 at the menu: whether the
+// program ended with status 0.
+bool PassTheTitleWithAndExit(PtySession& session, std::string_view key) {
+  if (!session.WaitForTextAt(16, 4, kBoxBottom)) return false;
+  session.Type(key);
+  if (!session.WaitFor([&] { return session.RowText(15).find("Enter Selection: ") == 22; }))
+    return false;
+  session.Type("4");
+  return session.WaitForExit() == 0;
+}
+
 // The key that ends the pause is dropped: the next key passes the title and
 // the one after it is the menu's. Without the pause, "x" would pass the title
 // and "1" would open the editor, where "4" is only typed.
@@ -26,12 +37,7 @@ TEST_F(DriveWarnings, StayOnTheTerminalUntilAKey) {
   ASSERT_TRUE(session.WaitForText(kMissingDrive)) << session.ScreenDump();
   ASSERT_TRUE(session.WaitForText(kHiddenDrive)) << session.ScreenDump();
   session.Type("x");
-  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
-  session.Type("1");
-  ASSERT_TRUE(session.WaitFor([&] { return session.RowText(15).find("Enter Selection: ") == 22; }))
-      << session.ScreenDump();
-  session.Type("4");
-  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  EXPECT_TRUE(PassTheTitleWithAndExit(session, "1")) << session.ScreenDump();
 }
 
 TEST_F(DriveWarnings, GoToAStderrPipeWithoutAPause) {
@@ -55,12 +61,7 @@ TEST_F(DriveWarnings, ComeAgainAfterTheEndOnATerminal) {
   PtySession& session = Start(BadDrives());
   ASSERT_TRUE(session.WaitForText(kHiddenDrive)) << session.ScreenDump();
   session.Type("x");
-  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitFor([&] { return session.RowText(15).find("Enter Selection: ") == 22; }))
-      << session.ScreenDump();
-  session.Type("4");
-  ASSERT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  ASSERT_TRUE(PassTheTitleWithAndExit(session, " ")) << session.ScreenDump();
   const std::string received = session.Received();
   EXPECT_EQ(CountOf(received, kMissingDrive), 2u);
   EXPECT_EQ(CountOf(received, kHiddenDrive), 2u);
@@ -73,12 +74,7 @@ TEST_F(DriveWarnings, StandOnceInAStderrFile) {
   RunOptions options = BadDrives();
   options.stderr_to_pipe = true;
   PtySession& session = Start(options);
-  ASSERT_TRUE(session.WaitForTextAt(16, 4, kBoxBottom)) << session.ScreenDump();
-  session.Type(" ");
-  ASSERT_TRUE(session.WaitFor([&] { return session.RowText(15).find("Enter Selection: ") == 22; }))
-      << session.ScreenDump();
-  session.Type("4");
-  ASSERT_EQ(session.WaitForExit(), 0) << session.ScreenDump();
+  ASSERT_TRUE(PassTheTitleWithAndExit(session, " ")) << session.ScreenDump();
   EXPECT_EQ(session.StderrText(), kMissingDrive + "\n" + kHiddenDrive + "\n");
   EXPECT_EQ(session.Received().find(kMissingDrive), std::string::npos);
 }

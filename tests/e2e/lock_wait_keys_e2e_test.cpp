@@ -5,47 +5,33 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "e2e/support/board_text.h"
-#include "e2e/support/menu_steps.h"
+#include "e2e/support/lock_wait_board.h"
 #include "e2e/support/pty_session.h"
-#include "e2e/support/temporary_drive.h"
-#include "support/test_text.h"
 
 namespace kelvor::e2e {
 namespace {
 
-// One conference of four directories, and a configuration of no entries.
-class LockWaitBoard : public TemporaryDrive {
+// A configuration of no entries, on the board of four directories.
+std::vector<std::string> ConfigOfNoEntries() {
+  std::vector<std::string> lines;
+  for (int line = 1; line <= 20; ++line) lines.push_back("setting " + std::to_string(line));
+  lines.push_back("0");
+  return lines;
+}
+
+class LockWaitBoard : public FourAreaBoard {
  public:
-  LockWaitBoard() {
-    std::string list;
-    for (int i = 1; i <= 4; ++i) list += ListRecord(AreaPath(i), "ignored", AreaDescription(i));
-    Write("PCB/DIR1", list);
-    Write("PCB/CNAMES", CnamesBlock("Main", "C:\\PCB\\DIR1"));
-    Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
-    std::vector<std::string> lines;
-    for (int line = 1; line <= 20; ++line) lines.push_back("setting " + std::to_string(line));
-    lines.push_back("0");
-    Write("CATLOG.CFG", CrLf(lines));
-  }
+  LockWaitBoard() : FourAreaBoard(ConfigOfNoEntries()) {}
   // The paths of the entries on disk, in their order.
   std::vector<std::string> PickedPaths() const {
-    std::vector<std::string> lines;
-    const std::string bytes = Read("CATLOG.CFG");
-    for (std::size_t at = 0; at < bytes.size();) {
-      const std::size_t end = bytes.find("\r\n", at);
-      if (end == std::string::npos) break;
-      lines.push_back(bytes.substr(at, end - at));
-      at = end + 2;
-    }
+    const std::vector<std::string> lines = ConfigLines();
     std::vector<std::string> paths;
     for (std::size_t line = 22; line < lines.size(); line += 2) paths.push_back(lines[line]);
     return paths;
@@ -72,21 +58,6 @@ class HeldLock {
   bool locked_ = false;
 };
 
-// Whether the program sleeps between two tries at the lock: the kernel's
-// wait channel tells, or else the system call it is in.
-bool SleepsBetweenLockTries(pid_t pid) {
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::string where;
-  std::ifstream(proc + "/wchan") >> where;
-  if (where.find("nanosleep") != std::string::npos) return true;
-  long call = -1;
-  std::ifstream(proc + "/syscall") >> call;
-#ifdef SYS_nanosleep
-  if (call == SYS_nanosleep) return true;
-#endif
-  return call == SYS_clock_nanosleep;
-}
-
 // The bytes typed into the program's terminal that it has not read yet, or
 // -1 when its terminal cannot be looked at.
 int UnreadTerminalBytes(pid_t pid) {
@@ -99,33 +70,26 @@ int UnreadTerminalBytes(pid_t pid) {
   return waiting;
 }
 
-bool WaitForLockWaitCondition(PtySession& session, const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 8s;
-  do {
-    if (condition()) return true;
-    session.Pump(5ms);
-  } while (std::chrono::steady_clock::now() < deadline);
-  return condition();
+// Waits up to eight seconds: the program gives up on the lock after ten,
+// and what this run waits for must come while it still waits.
+bool WaitForLockWaitState(PtySession& session, const std::function<bool()>& condition) {
+  return WaitWhilePumping(session, nullptr, condition, 8s);
 }
 
 TEST(LockWaitKeys, PicksTypedWhileALockIsHeldAreAllAdded) {
   LockWaitBoard board;
   PtySession session(board.Options());
-  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
-  session.Type("1\r");
-  ASSERT_TRUE(session.WaitForText("Directory to Add? ")) << session.ScreenDump();
+  ASSERT_TRUE(ToDirectoryStep(session)) << session.ScreenDump();
 
   HeldLock lock(board.Path("CATLOG.CFG").string());
   ASSERT_TRUE(lock.Locked());
   session.Type("1\r");
-  ASSERT_TRUE(WaitForLockWaitCondition(session, [&] {
-    return SleepsBetweenLockTries(session.Pid());
-  })) << "never waited for the lock";
+  ASSERT_TRUE(WaitForLockWaitState(session, [&] { return SleepsBetweenLockTries(session.Pid()); }))
+      << "never waited for the lock";
   // Nine more picks, 18 keys, taken off the terminal while the lock is held.
   const std::string picks = "2\r3\r4\r1\r2\r3\r4\r1\r2\r";
   session.Type(picks);
-  ASSERT_TRUE(WaitForLockWaitCondition(session, [&] {
+  ASSERT_TRUE(WaitForLockWaitState(session, [&] {
     return UnreadTerminalBytes(session.Pid()) == 0 && SleepsBetweenLockTries(session.Pid());
   })) << "the keys were not taken during the wait";
   lock.Release();
@@ -134,8 +98,8 @@ TEST(LockWaitKeys, PicksTypedWhileALockIsHeldAreAllAdded) {
   for (const char pick : "1" + picks) {
     if (pick >= '1' && pick <= '4') expected.push_back(AreaPath(pick - '0'));
   }
-  ASSERT_TRUE(WaitForLockWaitCondition(
-      session, [&] { return board.PickedPaths().size() >= expected.size(); }))
+  ASSERT_TRUE(
+      WaitForLockWaitState(session, [&] { return board.PickedPaths().size() >= expected.size(); }))
       << board.PickedPaths().size() << " of " << expected.size() << "\n"
       << session.ScreenDump();
   // The picks are all committed: the prompt waits with nothing typed.

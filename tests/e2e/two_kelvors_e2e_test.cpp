@@ -7,23 +7,20 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "e2e/support/board_text.h"
 #include "e2e/support/config_labels.h"
+#include "e2e/support/lock_wait_board.h"
 #include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
 #include "e2e/support/report_line.h"
-#include "e2e/support/temporary_drive.h"
 
 namespace kelvor::e2e {
 namespace {
@@ -35,54 +32,15 @@ std::vector<std::string> FreshConfig() {
   return lines;
 }
 
-// One conference of four directories; KELVOR.DAT names its CNAMES.
-class Board : public TemporaryDrive {
+// The board of four directories under a fresh configuration of one entry.
+class Board : public FourAreaBoard {
  public:
-  Board() {
-    std::string list;
-    for (int i = 1; i <= 4; ++i) list += ListRecord(AreaPath(i), "ignored", AreaDescription(i));
-    Write("PCB/DIR1", list);
-    Write("PCB/CNAMES", CnamesBlock("Main", "C:\\PCB\\DIR1"));
-    Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
-    Write("CATLOG.CFG", CrLf(FreshConfig()));
-  }
-  std::vector<std::string> ConfigLines() const {
-    std::vector<std::string> lines;
-    const std::string bytes = Read("CATLOG.CFG");
-    for (std::size_t at = 0; at < bytes.size();) {
-      const std::size_t end = bytes.find("\r\n", at);
-      if (end == std::string::npos) break;
-      lines.push_back(bytes.substr(at, end - at));
-      at = end + 2;
-    }
-    return lines;
-  }
+  Board() : FourAreaBoard(FreshConfig()) {}
   int EntriesOnDisk() const {
     const std::size_t lines = ConfigLines().size();
     return lines < 21 ? -1 : static_cast<int>(lines - 21) / 2;
   }
 };
-
-// Key 3, CATLOG.CFG, conference 1: the session waits at "Directory to Add".
-bool ToDirectoryStep(PtySession& session) {
-  if (!ChooseCatlogCfgWithKeyThree(session)) return false;
-  if (!session.WaitForText("Choose Conference (or Y = more)? ")) return false;
-  session.Type("1\r");
-  return session.WaitForText("Directory to Add? ");
-}
-
-// Waits for a condition that output of neither session need announce (a
-// file on disk, a process's state), pumping both meanwhile.
-bool WaitWhilePumping(PtySession& one, PtySession* other, const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  do {
-    if (condition()) return true;
-    one.Pump(10ms);
-    if (other != nullptr) other->Pump();
-  } while (std::chrono::steady_clock::now() < deadline);
-  return condition();
-}
 
 // The login name of this process's user, whom the other kelvor runs as.
 std::string OwnUserName() {
@@ -192,22 +150,6 @@ class StoppedHolder {
   bool stopped_ = false;
 };
 
-// Whether the program sleeps between two tries at the lock (a key wait
-// sleeps in poll, not there): the kernel's wait channel tells, or else the
-// system call it is in.
-bool WaitsForTheLock(pid_t pid) {
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::string where;
-  std::ifstream(proc + "/wchan") >> where;
-  if (where.find("nanosleep") != std::string::npos) return true;
-  long call = -1;
-  std::ifstream(proc + "/syscall") >> call;
-#ifdef SYS_nanosleep
-  if (call == SYS_nanosleep) return true;
-#endif
-  return call == SYS_clock_nanosleep;
-}
-
 TEST(TwoKelvors, CtrlCBreaksTheWaitForALockHeldByAStoppedProcess) {
   Board board;
   const std::string before = board.Read("CATLOG.CFG");
@@ -216,8 +158,9 @@ TEST(TwoKelvors, CtrlCBreaksTheWaitForALockHeldByAStoppedProcess) {
   PtySession session(board.Options());
   ASSERT_TRUE(ToDirectoryStep(session)) << session.ScreenDump();
   session.Type("1\r");
-  ASSERT_TRUE(WaitWhilePumping(session, nullptr, [&] { return WaitsForTheLock(session.Pid()); }))
-      << "never waited for the lock";
+  ASSERT_TRUE(WaitWhilePumping(session, nullptr, [&] {
+    return SleepsBetweenLockTries(session.Pid());
+  })) << "never waited for the lock";
   session.Type("\x03");
   ASSERT_TRUE(session.WaitForText("*Break*")) << session.ScreenDump();
   EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
@@ -234,16 +177,10 @@ TEST(TwoKelvors, TheWaitForALockHeldByAStoppedProcessEndsWithPermissionDenied) {
   PtySession session(options);
   ASSERT_TRUE(ToDirectoryStep(session)) << session.ScreenDump();
   session.Type("1\r");
-  ASSERT_TRUE(WaitWhilePumping(session, nullptr, [&] { return WaitsForTheLock(session.Pid()); }));
+  ASSERT_TRUE(
+      WaitWhilePumping(session, nullptr, [&] { return SleepsBetweenLockTries(session.Pid()); }));
   // Ten seconds of waiting, then the error report.
-  ASSERT_TRUE(session.WaitFor(
-      [&] {
-        for (int row = 1; row <= 25; ++row)
-          if (IsReportLine(session.RowText(row), "Permission denied")) return true;
-        return false;
-      },
-      15s))
-      << session.ScreenDump();
+  ASSERT_TRUE(WaitForReportLine(session, "Permission denied", 15s)) << session.ScreenDump();
   EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
   EXPECT_EQ(board.Read("CATLOG.CFG"), before);
   // The holder is named: this test's own child, no kelvor.

@@ -9,6 +9,7 @@
 #include "files/error_hints.h"
 #include "support/case_names.h"
 #include "support/faulty_host_file_system.h"
+#include "support/raised_cause.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -31,16 +32,9 @@ TEST_P(FailingOperation, NamesTheFileTheOperationAndAHint) {
   TestMachine machine(host);
   if (c.prepare) c.prepare(machine);
   if (c.name == "disk full while writing") host.Fail(HostCall::Write, ENOSPC);
-  try {
-    c.step(machine.files);
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    EXPECT_EQ(failure.Number(), c.error);
-    std::string expected = c.line;
-    if (const std::size_t at = expected.find("<C>"); at != std::string::npos)
-      expected.replace(at, 3, machine.root.string());
-    EXPECT_EQ(ErrorCauseLine(failure), expected);
-  }
+  const RaisedError raised = RaisedBy([&] { c.step(machine.files); });
+  EXPECT_EQ(raised.number, c.error);
+  EXPECT_EQ(raised.line, OnDriveC(c.line, machine.root));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,18 +125,14 @@ TEST(ErrorCauseLine, TakesTheOwnHintOfANamedFileFirst) {
         "make the list first"}}};
   TestMachine machine;
   for (const char* name : {"list.dat", "C:\\List.Dat", "OTHER.DAT"}) {
-    try {
-      machine.files.OpenFile(2, name, FileMode::ForInput);
-      FAIL() << "no error for " << name;
-    } catch (const ProgramError& failure) {
-      const bool own = std::string_view(name) != "OTHER.DAT";
-      const std::string line = ErrorCauseLine(failure, kOwn);
-      EXPECT_EQ(line.ends_with("; make the list first"), own) << line;
-      EXPECT_EQ(line.ends_with("; check the path, and the drive settings (KELVOR_DRIVE_<L>) that "
-                               "DOS paths go through"),
-                !own)
-          << line;
-    }
+    const std::string line =
+        RaisedBy([&] { machine.files.OpenFile(2, name, FileMode::ForInput); }, kOwn).line;
+    const bool own = std::string_view(name) != "OTHER.DAT";
+    EXPECT_EQ(line.ends_with("; make the list first"), own) << name << ": " << line;
+    EXPECT_EQ(line.ends_with("; check the path, and the drive settings (KELVOR_DRIVE_<L>) that "
+                             "DOS paths go through"),
+              !own)
+        << name << ": " << line;
   }
 }
 

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <functional>
 
-#include "files/error_hints.h"
 #include "support/case_names.h"
 #include "support/faulty_host_file_system.h"
+#include "support/raised_cause.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -38,16 +38,9 @@ TEST_P(HostFaultCause, NamesTheHostsReason) {
   TestMachine machine(host);
   machine.WriteFile("OLD.CFG", "old\r\n");
   host.Fail(c.call, c.host_error);
-  try {
-    c.step(machine.files);
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    EXPECT_EQ(failure.Number(), c.error);
-    std::string expected = c.line;
-    if (const std::size_t at = expected.find("<C>"); at != std::string::npos)
-      expected.replace(at, 3, machine.root.string());
-    EXPECT_EQ(ErrorCauseLine(failure), expected);
-  }
+  const RaisedError raised = RaisedBy([&] { c.step(machine.files); });
+  EXPECT_EQ(raised.number, c.error);
+  EXPECT_EQ(raised.line, OnDriveC(c.line, machine.root));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,13 +110,10 @@ TEST(HostFaultCause, IsForgottenByTheNextOperation) {
   host.Fail(HostCall::Open, EROFS, "", 1, 1);
   EXPECT_THROW(machine.files.OpenFile(1, "NEW.CFG", FileMode::ForOutput), ProgramError);
   machine.MakeDirectory("DIR");
-  try {
-    machine.files.OpenFile(1, "DIR", FileMode::ForOutput);
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    EXPECT_EQ(ErrorCauseLine(failure).find("read-only file system"), std::string::npos)
-        << ErrorCauseLine(failure);
-  }
+  const RaisedError raised =
+      RaisedBy([&] { machine.files.OpenFile(1, "DIR", FileMode::ForOutput); });
+  ASSERT_NE(raised.number, 0) << "no error";
+  EXPECT_EQ(raised.line.find("read-only file system"), std::string::npos) << raised.line;
 }
 
 // The faults of other names in a directory that a look-up lists (a link
@@ -133,29 +123,17 @@ TEST(HostFaultCause, LeavesOutTheFaultsOfOtherNames) {
   std::filesystem::create_symlink("LOOP", machine.HostPath("LOOP"));
   machine.WriteFile("FILE.TXT", "x");
   for (const char* name : {"MISSING.TXT", "missing.txt", "MISSIN~1.TXT"}) {
-    try {
-      machine.files.OpenFile(2, name, FileMode::ForInput);
-      FAIL() << "no error for " << name;
-    } catch (const ProgramError& failure) {
-      EXPECT_EQ(ErrorCauseLine(failure).find("symbolic links"), std::string::npos)
-          << ErrorCauseLine(failure);
-    }
+    const RaisedError raised =
+        RaisedBy([&] { machine.files.OpenFile(2, name, FileMode::ForInput); });
+    ASSERT_NE(raised.number, 0) << "no error for " << name;
+    EXPECT_EQ(raised.line.find("symbolic links"), std::string::npos) << raised.line;
   }
-  try {
-    machine.files.DeleteFiles("*.CFG");
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    EXPECT_EQ(ErrorCauseLine(failure).find("symbolic links"), std::string::npos)
-        << ErrorCauseLine(failure);
-  }
+  const RaisedError deleting = RaisedBy([&] { machine.files.DeleteFiles("*.CFG"); });
+  ASSERT_NE(deleting.number, 0) << "no error";
+  EXPECT_EQ(deleting.line.find("symbolic links"), std::string::npos) << deleting.line;
   // The link itself is named as what it is.
-  try {
-    machine.files.OpenFile(2, "LOOP", FileMode::ForInput);
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    EXPECT_NE(ErrorCauseLine(failure).find("too many levels of symbolic links"), std::string::npos)
-        << ErrorCauseLine(failure);
-  }
+  const RaisedError link = RaisedBy([&] { machine.files.OpenFile(2, "LOOP", FileMode::ForInput); });
+  EXPECT_NE(link.line.find("too many levels of symbolic links"), std::string::npos) << link.line;
 }
 
 }  // namespace

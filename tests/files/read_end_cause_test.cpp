@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "files/error_hints.h"
 #include "support/case_names.h"
+#include "support/raised_cause.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -34,14 +34,10 @@ TEST_P(ReadPastTheEnd, SaysWhatEndedTheData) {
   TestMachine machine;
   machine.WriteFile("T.TXT", c.bytes);
   machine.files.OpenFile(2, "T.TXT", FileMode::ForInput);
-  try {
-    c.reads(machine.files);
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    EXPECT_EQ(failure.Number(), error::kInputPastEndOfFile);
-    EXPECT_EQ(ErrorCauseLine(failure), "kelvor: " + machine.HostPath("T.TXT").string() +
-                                           ": ends before what is read from it (read)" + c.rest);
-  }
+  const RaisedError raised = RaisedBy([&] { c.reads(machine.files); });
+  EXPECT_EQ(raised.number, error::kInputPastEndOfFile);
+  EXPECT_EQ(raised.line, "kelvor: " + machine.HostPath("T.TXT").string() +
+                             ": ends before what is read from it (read)" + c.rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cctype>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -24,12 +25,15 @@ inline bool IsReportLine(std::string_view row, std::string_view message) {
 }
 
 // Waits for the report's line on any row.
-inline bool WaitForReportLine(PtySession& session, std::string_view message) {
-  return session.WaitFor([&] {
-    for (int row = 1; row <= 25; ++row)
-      if (IsReportLine(session.RowText(row), message)) return true;
-    return false;
-  });
+inline bool WaitForReportLine(PtySession& session, std::string_view message,
+                              std::chrono::milliseconds timeout = 5s) {
+  return session.WaitFor(
+      [&] {
+        for (int row = 1; row <= 25; ++row)
+          if (IsReportLine(session.RowText(row), message)) return true;
+        return false;
+      },
+      timeout);
 }
 
 }  // namespace kelvor::e2e
