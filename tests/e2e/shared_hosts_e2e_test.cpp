@@ -262,14 +262,7 @@ TEST_F(SharedHost, AReadersLockIsNamed) {
     PtySession session(options);
     ASSERT_TRUE(path.lead(session)) << session.ScreenDump();
     session.Type("1\r");
-    EXPECT_TRUE(session.WaitFor(
-        [&] {
-          for (int row = 1; row <= 25; ++row)
-            if (IsReportLine(session.RowText(row), "Permission denied")) return true;
-          return false;
-        },
-        20s))
-        << session.ScreenDump();
+    EXPECT_TRUE(WaitForReportLine(session, "Permission denied", 20s)) << session.ScreenDump();
     EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
     EXPECT_NE(session.StderrText().find("process " + std::to_string(holder) +
                                         " of user nobody (not a kelvor) holds it"),
