@@ -13,30 +13,11 @@
 #include "files/sharing_refusals.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/forwarding_host_file_system.h"
+#include "replacement_steps.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
 namespace {
-
-// The list's text, numeric ids, "" when it cannot be read.
-std::string AclTextOf(const std::filesystem::path& file, acl_type_t type = ACL_TYPE_ACCESS) {
-  const acl_t list = ::acl_get_file(file.c_str(), type);
-  if (list == nullptr) return "";
-  char* text = ::acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS);
-  const std::string kept = text != nullptr ? text : "";
-  ::acl_free(text);
-  ::acl_free(list);
-  return kept;
-}
-
-bool SetAclText(const std::filesystem::path& file, const std::string& text,
-                acl_type_t type = ACL_TYPE_ACCESS) {
-  const acl_t list = ::acl_from_text(text.c_str());
-  if (list == nullptr) return false;
-  const int set = ::acl_set_file(file.c_str(), type, list);
-  ::acl_free(list);
-  return set == 0;
-}
 
 constexpr const char* kDefaultList = "user::rw-,user:1234:rw-,group::r--,mask::rw-,other::---";
 
@@ -46,12 +27,6 @@ struct InheritingMachine {
   TestMachine machine{host};
   bool lists = SetAclText(machine.root, kDefaultList, ACL_TYPE_DEFAULT);
 };
-
-void ReplaceWith(TestMachine& machine, const std::string& name, const std::string& text) {
-  machine.files.OpenReplacement(1, name);
-  machine.files.WriteText(1, text, LineEnd::Yes);
-  machine.files.CommitReplacement(1);
-}
 
 TEST(ReplacementAccessList, InheritedEntriesAreTakenOff) {
   InheritingMachine inheriting;

@@ -13,6 +13,7 @@
 
 #include "files/error_hints.h"
 #include "platform/dos/dos.h"
+#include "replacement_steps.h"
 #include "support/case_names.h"
 #include "support/faulty_host_file_system.h"
 #include "support/test_machine.h"
@@ -98,17 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                   DosError::AccessDenied}),
     LabelledCaseName());
 
-// The access list's text, "" without one.
-std::string AccessListOf(const std::filesystem::path& file) {
-  const acl_t list = ::acl_get_file(file.c_str(), ACL_TYPE_ACCESS);
-  if (list == nullptr) return "";
-  char* text = ::acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS);
-  const std::string kept = text != nullptr ? text : "";
-  ::acl_free(text);
-  ::acl_free(list);
-  return kept;
-}
-
 TEST(ReplacementOwner, TheAccessListIsKept) {
   for (const bool unnamed : {true, false}) {
     FaultyHostFileSystem host(RealHostFileSystem());
@@ -126,7 +116,7 @@ TEST(ReplacementOwner, TheAccessListIsKept) {
     ASSERT_EQ(machine.dos.OpenReplacement("cfg.txt", replacement), DosError::None);
     EXPECT_EQ(machine.dos.CommitReplacement(replacement.handle), DosError::None);
     EXPECT_EQ(::acl_extended_file(file.c_str()), 1) << unnamed;
-    EXPECT_EQ(AccessListOf(file), wanted) << unnamed;
+    EXPECT_EQ(AclTextOf(file), wanted) << unnamed;
   }
 }
 
