@@ -11,11 +11,12 @@
 #include <filesystem>
 #include <string>
 
-#include "files/error_hints.h"
+#include "console/error.h"
 #include "platform/dos/dos.h"
 #include "replacement_steps.h"
 #include "support/case_names.h"
 #include "support/faulty_host_file_system.h"
+#include "support/raised_cause.h"
 #include "support/test_machine.h"
 
 namespace kelvor::dos {
@@ -130,26 +131,26 @@ TEST(ReplacementOwner, ANewFileGetsTheModeOfNewFiles) {
   EXPECT_EQ(std::filesystem::status(machine.HostPath("new.txt")).permissions(), perms(0644));
 }
 
-TEST(ReplacementOwner, TheRefusalNamesTheOwnerOnStderr) {
-  ForeignOwnerHost host(RealHostFileSystem());
+// CATLOG.CFG saved again on `host`, which refuses to give a file its
+// owner: the error and its stderr line (<C> for drive C:'s host
+// directory), and the old file as it was.
+void ExpectRefusedSaveOfCatlog(FaultyHostFileSystem& host, const std::string& line) {
   TestMachine machine(host);
   machine.WriteFile("CATLOG.CFG", "old\r\n");
-  host.foreign = "/CATLOG.CFG";
   host.Fail(HostCall::SetOwner, EPERM);
-  machine.files.OpenReplacement(1, "CATLOG.CFG");
-  machine.files.WriteText(1, "new", LineEnd::Yes);
-  try {
-    machine.files.CommitReplacement(1);
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    EXPECT_EQ(failure.Number(), error::kPathFileAccessError);
-    const std::string owner = RealHostFileSystem().UserName(::geteuid() + 1);
-    EXPECT_EQ(ErrorCauseLine(failure), "kelvor: " + machine.HostPath("CATLOG.CFG").string() +
-                                           ": access refused (write); belongs to " + owner +
-                                           "; kelvor could not keep its owner; run kelvor as " +
-                                           owner + " or as root");
-  }
+  const RaisedError raised = RaisedBy([&] { ReplaceWith(machine, "CATLOG.CFG", "new"); });
+  EXPECT_EQ(raised.number, error::kPathFileAccessError);
+  EXPECT_EQ(raised.line, OnDriveC(line, machine.root));
   EXPECT_EQ(machine.ReadFile("CATLOG.CFG"), "old\r\n");
+}
+
+TEST(ReplacementOwner, TheRefusalNamesTheOwnerOnStderr) {
+  ForeignOwnerHost host(RealHostFileSystem());
+  host.foreign = "/CATLOG.CFG";
+  const std::string owner = RealHostFileSystem().UserName(::geteuid() + 1);
+  ExpectRefusedSaveOfCatlog(host, "kelvor: <C>/CATLOG.CFG: access refused (write); belongs to " +
+                                      owner + "; kelvor could not keep its owner; run kelvor as " +
+                                      owner + " or as root");
 }
 
 // The faulty host, which says that the file belongs to the group after this
@@ -168,23 +169,11 @@ class ForeignGroupHost : public FaultyHostFileSystem {
 // owner the user already is.
 TEST(ReplacementOwner, TheRefusalNamesTheGroupItCouldNotKeep) {
   ForeignGroupHost host(RealHostFileSystem());
-  TestMachine machine(host);
-  machine.WriteFile("CATLOG.CFG", "old\r\n");
-  host.Fail(HostCall::SetOwner, EPERM);
-  machine.files.OpenReplacement(1, "CATLOG.CFG");
-  machine.files.WriteText(1, "new", LineEnd::Yes);
-  try {
-    machine.files.CommitReplacement(1);
-    FAIL() << "no error";
-  } catch (const ProgramError& failure) {
-    EXPECT_EQ(failure.Number(), error::kPathFileAccessError);
-    const std::string group = RealHostFileSystem().GroupName(::getegid() + 1);
-    EXPECT_EQ(ErrorCauseLine(failure), "kelvor: " + machine.HostPath("CATLOG.CFG").string() +
-                                           ": access refused (write); belongs to group " + group +
-                                           "; kelvor could not keep its group; run kelvor as a " +
-                                           "member of " + group + " or as root");
-  }
-  EXPECT_EQ(machine.ReadFile("CATLOG.CFG"), "old\r\n");
+  const std::string group = RealHostFileSystem().GroupName(::getegid() + 1);
+  ExpectRefusedSaveOfCatlog(
+      host, "kelvor: <C>/CATLOG.CFG: access refused (write); belongs to group " + group +
+                "; kelvor could not keep its group; run kelvor as a member of " + group +
+                " or as root");
 }
 
 }  // namespace
