@@ -15,6 +15,7 @@
 #include "files/error_hints.h"
 #include "files/file_sharing.h"
 #include "platform/dos/forwarding_host_file_system.h"
+#include "support/raised_cause.h"
 #include "support/test_machine.h"
 
 namespace kelvor {
@@ -85,43 +86,39 @@ class HiddenProcHost : public dos::ForwardingHostFileSystem {
   }
 };
 
+// CATLOG.CFG opened locked while this process holds a flock on it through
+// a descriptor of its own, as another program would: the error that the
+// short wait ends in.
+RaisedError OpenLockedAgainstAHeldFlock(TestMachine& machine) {
+  machine.WriteFile("CATLOG.CFG", "x");
+  const int fd = ::open(machine.HostPath("CATLOG.CFG").c_str(), O_RDONLY);
+  EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+  machine.files.Sharing().SetLockWait(30ms);
+  const RaisedError raised = RaisedBy([&] { machine.files.OpenLocked(1, "CATLOG.CFG"); });
+  ::close(fd);
+  return raised;
+}
+
 TEST(LockHolder, AHolderProcHidesIsSaidToBeUnseen) {
   for (const bool no_locks : {false, true}) {
     HiddenProcHost host;
     host.no_locks = no_locks;
     TestMachine machine(host);
-    machine.WriteFile("CATLOG.CFG", "x");
-    const int fd = ::open(machine.HostPath("CATLOG.CFG").c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    machine.files.Sharing().SetLockWait(30ms);
-    try {
-      machine.files.OpenLocked(1, "CATLOG.CFG");
-      ADD_FAILURE() << "no error";
-    } catch (const ProgramError& failure) {
-      EXPECT_EQ(failure.Number(), error::kPermissionDenied);
-      EXPECT_EQ(ErrorCauseLine(failure), "kelvor: " + machine.HostPath("CATLOG.CFG").string() +
-                                             ": held by another program (open for reading); " +
-                                             "held by a process kelvor cannot see");
-    }
-    ::close(fd);
+    const RaisedError raised = OpenLockedAgainstAHeldFlock(machine);
+    EXPECT_EQ(raised.number, error::kPermissionDenied) << no_locks;
+    EXPECT_EQ(raised.line, "kelvor: " + machine.HostPath("CATLOG.CFG").string() +
+                               ": held by another program (open for reading); " +
+                               "held by a process kelvor cannot see")
+        << no_locks;
   }
 }
 
 TEST(LockHolder, TheWaitsReportNamesTheHolder) {
   TestMachine machine;
-  machine.WriteFile("CATLOG.CFG", "x");
-  const int fd = ::open(machine.HostPath("CATLOG.CFG").c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  machine.files.Sharing().SetLockWait(30ms);
-  try {
-    machine.files.OpenLocked(1, "CATLOG.CFG");
-    ADD_FAILURE() << "no error";
-  } catch (const ProgramError& failure) {
-    const std::string line = ErrorCauseLine(failure);
-    EXPECT_NE(line.find("; process " + std::to_string(::getpid()) + " of user "), std::string::npos)
-        << line;
-  }
-  ::close(fd);
+  const RaisedError raised = OpenLockedAgainstAHeldFlock(machine);
+  EXPECT_NE(raised.line.find("; process " + std::to_string(::getpid()) + " of user "),
+            std::string::npos)
+      << raised.line;
   EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
 }
 
