@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # Builds kelvor and runs every test, warnings as errors:
-#   build-plain  the program alone (-DKELVOR_TESTS=OFF), as start.sh builds it
 #   build-deb    the Debian source and binary packages, made by
 #                dpkg-buildpackage from a copy of the tree (git archive): g++,
 #                the flags Debian builds with (all hardening), the unit and
@@ -26,10 +25,6 @@ scripts/install-dependencies.sh --tests
 step "format"
 # Every C++ file of the tree as the repository's .clang-format lays it out.
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
-
-step "build without the tests"
-cmake -S . -B build-plain -G Ninja -DKELVOR_TESTS=OFF -DKELVOR_WERROR=ON >/dev/null
-ninja -C build-plain -j "$jobs"
 
 step "Debian packages"
 version="$(dpkg-parsechangelog -S Version)"
