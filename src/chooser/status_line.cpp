@@ -20,8 +20,13 @@ constexpr std::string_view kCut = "...";
 // configuration.
 constexpr std::size_t kWidestRefusal = 12 + kNotAConfiguration.size();
 
-// Both notes are centred on row 25; blanking the longer clears either.
-constexpr std::size_t kNoteWidth = std::max(kScanCutNote.size(), kDirectoryCutNote.size());
+// Every note but the host name's is centred on row 25 (a narrower centred
+// note lies inside a wider one), "Drive Error" at its own column inside
+// them all: blanking the widest clears whatever any of them left.
+constexpr std::size_t kWidestNote =
+    std::max({kWidestRefusal, kScanCutNote.size(), kDirectoryCutNote.size()});
+static_assert(kDriveErrorColumn >= 41 - static_cast<int>(kWidestNote / 2) &&
+              kDriveErrorColumn + kDriveError.size() <= 41 + (kWidestNote + 1) / 2);
 
 // The head and the tail of a text too long for the row, "..." between.
 std::string FitToRow(std::string text) {
@@ -56,41 +61,40 @@ bool HoldsOnlyTheHostName(const Console& console, const ChooserState& state) {
   return true;
 }
 
+// Row 25 as blank as the chooser found it: no note and no host name.
+void BlankNotes(Console& console, ChooserState& state) {
+  ClearHostName(console, state);
+  BlankBottomRowNote(console, CentredNoteColumn(kWidestNote), kWidestNote);
+  state.capacity_note = false;
+}
+
 }  // namespace
 
 void ShowDriveError(Console& console, ChooserState& state) {
-  ClearHostName(console, state);
+  BlankNotes(console, state);
   console.Tone(1000, 3);
-  BlankBottomRowNote(console, CentredNoteColumn(kWidestRefusal), kWidestRefusal);
   ShowBottomRowNote(console, kDriveErrorColumn, kDriveError, 31);
 }
 
 void ShowNotAConfiguration(Console& console, ChooserState& state, std::string_view name) {
-  ClearHostName(console, state);
-  ClearCapacityNote(console, state);
-  BlankBottomRowNote(console, CentredNoteColumn(kWidestRefusal), kWidestRefusal);
+  BlankNotes(console, state);
   const std::string text = std::string(name) + std::string(kNotAConfiguration);
   ShowBottomRowNote(console, CentredNoteColumn(text.size()), text, 31);
 }
 
 void ClearDriveError(Console& console, ChooserState& state) {
-  ClearHostName(console, state);
   // The note may stand there from an earlier run of the chooser too.
-  BlankBottomRowNote(console, CentredNoteColumn(kWidestRefusal), kWidestRefusal);
-  BlankBottomRowNote(console, kDriveErrorColumn, kDriveError.size());
+  BlankNotes(console, state);
 }
 
 void ShowCapacityNote(Console& console, ChooserState& state, std::string_view text) {
-  ClearCapacityNote(console, state);
-  ClearHostName(console, state);
+  BlankNotes(console, state);
   ShowBottomRowNote(console, CentredNoteColumn(text.size()), text, 31);
   state.capacity_note = true;
 }
 
 void ClearCapacityNote(Console& console, ChooserState& state) {
-  if (!state.capacity_note) return;
-  BlankBottomRowNote(console, CentredNoteColumn(kNoteWidth), kNoteWidth);
-  state.capacity_note = false;
+  if (state.capacity_note) BlankNotes(console, state);
 }
 
 void ShowHostNameOf(Program& program, ChooserState& state, const std::string& entry) {

@@ -1,7 +1,8 @@
 // Row 25 of the chooser: "Drive Error", the notes that a listing was cut at
 // a capacity, and the host name of the entry under the bar when its short
 // name is an alias. Each keeps its own lifetime; the host name shows only
-// while the row holds nothing else.
+// while the row holds nothing else. A note blanks whatever an earlier one
+// left before it is written, so no leftover stands beside it.
 #pragma once
 
 #include <string>
@@ -19,8 +20,8 @@ void ShowDriveError(Console& console, ChooserState& state);
 // blanked with it.
 void ShowNotAConfiguration(Console& console, ChooserState& state, std::string_view name);
 inline constexpr std::string_view kNotAConfiguration = " is not a configuration file";
-// Blanks where "Drive Error" stands (after a drive was selected), and the
-// note of a file that is not a configuration.
+// Blanks where "Drive Error" stands (after a drive was selected), and with
+// it any other note of row 25.
 void ClearDriveError(Console& console, ChooserState& state);
 
 // A listing cut at a capacity says so, in the same blinking white, until it

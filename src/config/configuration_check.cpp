@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "config/check_paths.h"
+#include "config/unreadable_configuration.h"
 #include "platform/capitals.h"
 #include "platform/dos/host_names.h"
 
@@ -149,6 +150,7 @@ ConfigurationCheck CheckConfiguration(TextFiles& files, dos::Dos& dos, int numbe
     files.CloseFile(number);
   } catch (const ProgramError& failure) {
     check.read_error = failure.Number();
+    check.read_failure = UnreadableConfigurationLine(files, name, failure);
     try {
       files.CloseFile(number);
     } catch (const ProgramError&) {

@@ -23,6 +23,8 @@ struct CheckProblem {
 
 struct ConfigurationCheck {
   int read_error = 0;  // the error number when the file could not be read
+  // Then the line for stderr: host path, reason, what to do ("" if none).
+  std::string read_failure;
   std::size_t lines = 0;
   int entries = 0;
   std::vector<CheckProblem> problems;  // in the order of their lines

@@ -21,7 +21,9 @@ int RunCheckCommand(TextFiles& files, dos::Dos& dos, const CommandLine& command)
   const std::string shown = command.typed.empty() ? std::string(kDefaultName) : command.typed;
   const ConfigurationCheck check = CheckConfiguration(files, dos, 1, name);
   if (check.read_error != 0) {
-    WriteStderrLine("kelvor: " + shown + ": " + std::string(ErrorMessage(check.read_error)));
+    WriteStderrLine(!check.read_failure.empty()
+                        ? check.read_failure
+                        : "kelvor: " + shown + ": " + std::string(ErrorMessage(check.read_error)));
     return 2;
   }
   for (const CheckProblem& problem : check.problems)

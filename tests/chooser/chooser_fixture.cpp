@@ -68,8 +68,8 @@ void ChooserTest::Keys(std::string_view script) {
   }
 }
 
-void ChooserTest::RunUntilWaiting() {
-  EXPECT_THROW(PickConfigFile(program), ScriptExhausted);
+void ChooserTest::RunUntilWaiting(const ChosenFileCheck& accepts) {
+  EXPECT_THROW(PickConfigFile(program, accepts), ScriptExhausted);
   // Stopped while a bar's colour was in force: back to what the menu leaves.
   machine.console.SetColour(7, 0);
 }

@@ -49,9 +49,9 @@ class ChooserTest : public ::testing::Test {
   // "\t<DD>\r".
   void Keys(std::string_view script);
 
-  // Runs the chooser until the key script runs out; the screen is then what
-  // the terminal shows while the chooser waits.
-  void RunUntilWaiting();
+  // Runs the chooser (taking only what `accepts` takes) until the key script
+  // runs out; the screen is then what the terminal shows while it waits.
+  void RunUntilWaiting(const ChosenFileCheck& accepts = {});
   // Runs the chooser to its end.
   PickOutcome Run();
 

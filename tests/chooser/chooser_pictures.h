@@ -91,11 +91,13 @@ class ChooserPicture : private PictureHost, public ChooserTest {
   }
 
   // The screen once the keys of `script` (as ChooserTest::Keys reads them)
-  // are done, compared whole with both pictures.
+  // are done, compared whole with both pictures; the chooser takes only what
+  // `accepts` takes.
   void ExpectScreenAfter(std::string_view script, const char* const (&characters)[kScreenRows],
-                         const char* const (&colours)[kScreenRows]) {
+                         const char* const (&colours)[kScreenRows],
+                         const ChosenFileCheck& accepts = {}) {
     Keys(script);
-    RunUntilWaiting();
+    RunUntilWaiting(accepts);
     EXPECT_EQ(VisiblePageText(Shown()), Picture(characters));
     EXPECT_EQ(ColourPicture(Shown()), Picture(colours));
   }

@@ -3,12 +3,15 @@
 #include "config/configuration_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "config/check_paths.h"
+#include "support/case_names.h"
 #include "support/forwarding_host_file_system.h"
 #include "support/test_machine.h"
 #include "support/test_text.h"
@@ -209,15 +212,74 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"blanks only", "      ", "the path line is empty: it names no directory"},
         PathCase{"a wildcard", "C:\\FI*ES", "\"C:\\FI*ES\" is no valid path"}));
 
-TEST(CheckedFile, OneThatCannotBeReadIsItsError) {
-  TestMachine machine;
-  machine.MakeDirectory("DIR");
-  EXPECT_EQ(CheckConfiguration(machine.files, machine.dos, 1, "MISSING.CFG").read_error,
-            error::kFileNotFound);
-  EXPECT_EQ(CheckConfiguration(machine.files, machine.dos, 1, "DIR").read_error,
-            error::kPathFileAccessError);
+// Refuses to open UNREAD.CFG as a host refuses a file its permissions do
+// not let the user read (root reads every file, so no mode would do).
+class ReadRefusingHost : public ForwardingHostFileSystem {
+ public:
+  ReadRefusingHost() : ForwardingHostFileSystem(dos::RealHostFileSystem()) {}
+  int Open(const std::string& path, unsigned flags, std::uint32_t mode) override {
+    if (path.ends_with("/UNREAD.CFG")) return -EACCES;
+    return ForwardingHostFileSystem::Open(path, flags, mode);
+  }
+};
+
+struct UnreadableCase {
+  const char* label;
+  const char* name;  // made in the drive's root as `kind` says
+  enum Kind { Nothing, Directory, Fifo, File } kind;
+  int error;
+  const char* after_path;  // the stderr line after "kelvor: HOST PATH: "
+};
+
+std::ostream& operator<<(std::ostream& out, const UnreadableCase& c) {
+  return out << c.label;
+}
+
+class UnreadableCheckedFile : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableCheckedFile, IsItsErrorWithHostPathReasonAndWhatToDo) {
+  const UnreadableCase& c = GetParam();
+  ReadRefusingHost host;
+  TestMachine machine(host);
+  switch (c.kind) {
+    case UnreadableCase::Nothing:
+      break;
+    case UnreadableCase::Directory:
+      machine.MakeDirectory(c.name);
+      break;
+    case UnreadableCase::Fifo:
+      ASSERT_EQ(::mkfifo(machine.HostPath(c.name).c_str(), 0600), 0);
+      break;
+    case UnreadableCase::File:
+      machine.WriteFile(c.name, CrLf(SoundLines()));
+      break;
+  }
+  const ConfigurationCheck check = CheckConfiguration(machine.files, machine.dos, 1, c.name);
+  EXPECT_EQ(check.read_error, c.error);
+  EXPECT_EQ(check.read_failure,
+            "kelvor: " + machine.HostPath(c.name).string() + ": " + c.after_path);
+  EXPECT_TRUE(check.problems.empty());
   EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableCheckedFile,
+    ::testing::Values(
+        UnreadableCase{"missing", "MISSING.CFG", UnreadableCase::Nothing, error::kFileNotFound,
+                       "not found (open for reading); check the path, and the drive settings "
+                       "(KELVOR_DRIVE_<L>) that DOS paths go through"},
+        UnreadableCase{"a directory", "DIR.CFG", UnreadableCase::Directory,
+                       error::kPathFileAccessError,
+                       "access refused (open for reading); it is a directory, not a file: name "
+                       "a configuration file"},
+        UnreadableCase{"a FIFO", "PIPE.CFG", UnreadableCase::Fifo, error::kPathFileAccessError,
+                       "access refused (open for reading); it is a pipe, socket or device node, "
+                       "not a file: name a configuration file"},
+        UnreadableCase{"without read permission", "UNREAD.CFG", UnreadableCase::File,
+                       error::kPathFileAccessError,
+                       "access refused (open for reading); you may not read it: check its "
+                       "permissions and owner (ls -l), and those of its directories"}),
+    LabelledCaseName());
 
 // Counts what a check must never do to the host: write, make or remove a
 // name, lock, or tell other processes that it works on the file.

@@ -2,8 +2,10 @@
 // no controlling terminal, stdin from /dev/null, stdout and stderr into
 // pipes). It reports, sets its status, and leaves the directory as it was.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,9 +26,11 @@ struct Detached {
   std::string err;
 };
 
-// Runs the program in a session of its own, away from every terminal.
+// Runs the program in a session of its own, away from every terminal; as
+// `uid` (and its group) when that is not -1.
 Detached RunDetached(const std::vector<std::string>& args,
-                     const std::map<std::string, std::string>& env, const std::string& directory) {
+                     const std::map<std::string, std::string>& env, const std::string& directory,
+                     uid_t uid = static_cast<uid_t>(-1)) {
   int out_pipe[2];
   int err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
@@ -43,6 +47,9 @@ Detached RunDetached(const std::vector<std::string>& args,
     ::dup2(err_pipe[1], 2);
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
+    if (uid != static_cast<uid_t>(-1) &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
+      ::_exit(125);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -179,7 +186,8 @@ std::vector<CheckCase> Cases() {
        {},
        2,
        "",
-       "kelvor: nothere.cfg: File not found\n"},
+       "kelvor: <DRIVE>/NOTHERE.CFG: not found (open for reading); check the path, and the drive "
+       "settings (KELVOR_DRIVE_<L>) that DOS paths go through\n"},
       {"another option",
        {"--version"},
        {},
@@ -224,6 +232,69 @@ TEST_P(CheckWithoutTerminal, ReportsAndLeavesEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckWithoutTerminal, ::testing::ValuesIn(Cases()),
                          LabelledCaseName());
+
+// A name that leads to no file the check can read: status 2, and one line
+// with the host path, why and what to do. A FIFO is refused, not waited on.
+struct UnreadableRun {
+  const char* label;
+  enum Kind { Directory, Fifo, NoReadPermission } kind;
+  const char* after_path;  // the stderr line after "kelvor: <DRIVE>/CATLOG.CFG: "
+};
+
+std::ostream& operator<<(std::ostream& out, const UnreadableRun& c) {
+  return out << c.label;
+}
+
+class CheckOfUnreadableFile : public ::testing::TestWithParam<UnreadableRun> {};
+
+TEST_P(CheckOfUnreadableFile, SaysWhereWhyAndWhatToDo) {
+  const UnreadableRun& c = GetParam();
+  TemporaryDrive drive;
+  drive.MakeDirectory("LISTS");
+  const std::string host_path = drive.Path("CATLOG.CFG").string();
+  // Root reads a file of mode 000 anyway: the check then runs as nobody.
+  uid_t uid = static_cast<uid_t>(-1);
+  switch (c.kind) {
+    case UnreadableRun::Directory:
+      drive.MakeDirectory("CATLOG.CFG");
+      break;
+    case UnreadableRun::Fifo:
+      ASSERT_EQ(::mkfifo(host_path.c_str(), 0600), 0);
+      break;
+    case UnreadableRun::NoReadPermission:
+      drive.Write("CATLOG.CFG", "x\r\n");
+      ASSERT_EQ(::chmod(host_path.c_str(), 0), 0);
+      if (::geteuid() == 0) {
+        uid = 65534;
+        ASSERT_EQ(::chmod(drive.Path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(drive.Path("LISTS").c_str(), 0755), 0);
+      }
+      break;
+  }
+  const Detached run = RunDetached({"--check"},
+                                   {{"KELVOR_DRIVE_C", drive.Path().string()},
+                                    {"LANG", "C.UTF-8"},
+                                    {"XDG_CONFIG_HOME", drive.Path("LISTS").string()}},
+                                   drive.Path().string(), uid);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "kelvor: " + host_path + ": " + c.after_path + "\n");
+  EXPECT_EQ(drive.Names(), (std::vector<std::string>{"CATLOG.CFG", "LISTS"})) << "nothing made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CheckOfUnreadableFile,
+    ::testing::Values(
+        UnreadableRun{"a directory", UnreadableRun::Directory,
+                      "access refused (open for reading); it is a directory, not a file: name a "
+                      "configuration file"},
+        UnreadableRun{"a FIFO", UnreadableRun::Fifo,
+                      "access refused (open for reading); it is a pipe, socket or device node, "
+                      "not a file: name a configuration file"},
+        UnreadableRun{"without read permission", UnreadableRun::NoReadPermission,
+                      "access refused (open for reading); you may not read it: check its "
+                      "permissions and owner (ls -l), and those of its directories"}),
+    LabelledCaseName());
 
 }  // namespace
 }  // namespace kelvor::e2e::check_run
