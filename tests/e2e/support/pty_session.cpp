@@ -247,8 +247,12 @@ void PtySession::Type(std::string_view bytes) {
       continue;
     }
     if (count < 0 && errno != EAGAIN && errno != EINTR) return;
-    // The program is busy: take its output so it can go on reading.
-    Pump(10ms);
+    // The program is busy: take its output so it can go on reading, and
+    // write on as soon as it has read, as a terminal does (the program may
+    // hold its output until a paste has ended).
+    pollfd room[] = {{fd, POLLOUT, 0}, {master_, POLLIN, 0}};
+    poll(room, output_ended_ ? 1 : 2, 10);
+    Pump();
     if (exited_ || Reap(false)) return;
   }
 }
