@@ -17,6 +17,7 @@
 #include "platform/terminal/character_decoder.h"
 #include "platform/terminal/curses_display.h"
 #include "platform/terminal/curses_input.h"
+#include "platform/terminal/input_burst.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/signals.h"
@@ -47,10 +48,16 @@ class CursesTerminal final : public Terminal {
   void Repaint() override { display_.RepaintAtNextPresent(); }
   std::string UndoAllModes() const { return display_.UndoAllModes(); }
   void WaitForKeys(Clock::time_point deadline, std::vector<KeyEvent>& keys) override {
-    if (active_) input_.WaitForKeys(deadline, keys);
+    if (!active_) return;
+    const std::size_t before = keys.size();
+    input_.WaitForKeys(deadline, keys);
+    burst_.NoteRead(keys.size() - before, Clock::now());
   }
   void TakeWaitingKeys(std::vector<KeyEvent>& keys) override {
-    if (active_) input_.TakeWaitingKeys(keys);
+    if (!active_) return;
+    const std::size_t before = keys.size();
+    input_.TakeWaitingKeys(keys);
+    burst_.NoteRead(keys.size() - before, Clock::now());
   }
   void SetMouseReports(bool on) override {
     if (active_) input_.SetMouseReports(on);
@@ -60,7 +67,7 @@ class CursesTerminal final : public Terminal {
   int PendingSignal() const override { return input_.PendingSignal(); }
   bool InputEnded() const override { return input_.InputEnded(); }
   void Bell() override {
-    if (active_) display_.Bell();
+    if (active_ && burst_.BellRings(Clock::now())) display_.Bell();
   }
   Clock::time_point Now() const override { return Clock::now(); }
   bool InputRedirected() const override { return input_.Source() == InputSource::Pipe; }
@@ -71,6 +78,7 @@ class CursesTerminal final : public Terminal {
  private:
   CursesDisplay display_;
   CursesInput input_;
+  InputBurst burst_;
   bool active_ = true;
 };
 
