@@ -137,6 +137,38 @@ TEST(InputBurst, CtrlCAfterALeadByteIsTheBreak) {
   EXPECT_EQ(drive.Read("CATLOG.CFG"), kFileBeforeTheBurst);
 }
 
+// A break in the middle of a paste breaks: the keys before it do not hold it
+// up, and those after it are not typed into anything.
+TEST(InputBurst, CtrlCInsideAPasteIsTheBreak) {
+  TemporaryDrive drive;
+  drive.Write("CATLOG.CFG", kFileBeforeTheBurst);
+  PtySession session(drive.Options());
+  ASSERT_TRUE(AtTheEditorsFirstQuestion(session)) << session.ScreenDump();
+  const int bells = session.Bells();
+  session.Type(std::string(10'000, 'p') + "\x03" + std::string(10'000, 'q'));
+  ASSERT_TRUE(session.WaitForText("*Break*")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("Hit any key to return to system")) << session.ScreenDump();
+  EXPECT_EQ(session.ScreenDump().find("qq"), std::string::npos) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1) << session.ScreenDump();
+  EXPECT_LE(session.Bells() - bells, 3);
+  EXPECT_EQ(drive.Read("CATLOG.CFG"), kFileBeforeTheBurst);
+}
+
+// A paste at the menu fills the type-ahead and rings for the keys past it
+// once or a few times, not once per read; key 4 at its end still ends the
+// program.
+TEST(InputBurst, PasteAtTheMenuRingsAFewTimesAndKeyFourStillEnds) {
+  TemporaryDrive drive;
+  PtySession session(drive.Options());
+  ASSERT_TRUE(PassTheTitleWith(session, " ")) << session.ScreenDump();
+  const int bells = session.Bells();
+  session.Type(std::string(20'000, 'p') + "4");
+  EXPECT_EQ(session.WaitForExit(std::chrono::seconds(20)), 0) << session.ScreenDump();
+  const int rung = session.Bells() - bells;
+  EXPECT_GE(rung, 1);
+  EXPECT_LE(rung, 3);
+}
+
 // At the menu, reports and bytes that are no character do nothing and ring
 // nothing: key 4 right behind them ends the program.
 TEST(InputBurst, ReportsAndStrayBytesAtTheMenuAreSilent) {

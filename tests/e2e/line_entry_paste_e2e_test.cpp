@@ -1,7 +1,8 @@
 // A paste into a full answer of the real program: over it from its start in
 // overtype mode, and into it in insert mode. The entry over its four rows
-// shows what the line holds, the keys past the end ring the bell a few
-// times (once per screen update, not per key), and the file gets the answer.
+// shows what the line holds, the keys past the end ring the bell once or a
+// few times (the paste is one burst, not a bell per key or per read), and
+// the file gets the answer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,8 +59,8 @@ TEST_P(FullAnswerPasteTest, ShowsTheLineAndRingsAFewTimes) {
   ASSERT_TRUE(session.WaitForText("Sysop Name? ")) << session.ScreenDump();
   const int rung = session.Bells() - bells;
   EXPECT_GE(rung, 1);
-  // However the pseudo-terminal splits the paste, far fewer than one a key.
-  EXPECT_LE(rung, 10);
+  // However the pseudo-terminal splits the paste: a burst of keys is one.
+  EXPECT_LE(rung, 3);
   EXPECT_EQ(ShownFullAnswer(session, row), c.answer);
   ASSERT_TRUE(AnswerTheRestWithEnterAndExit(session, 1)) << session.ScreenDump();
   EXPECT_EQ(drive.Read("CATLOG.CFG").substr(0, kFullAnswer + 2), c.answer + "\r\n");

@@ -1,6 +1,6 @@
 // Terminal answers longer than the decoder keeps and pastes past the end of
 // an answer, at a question of the real program: nothing of an answer is
-// typed, and a paste rings the bell once per screen update, not per key.
+// typed, and a paste rings the bell once or a few times, not once per key.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,25 +43,33 @@ INSTANTIATE_TEST_SUITE_P(
         LongAnswerCase{"LongCsi", "\x1b[" + std::string(400, '1') + "~"}),
     LabelledCaseName{});
 
-// 3,000 characters pasted into an answer of at most 255: the answer takes
-// 255, and the bell rings with the screen updates that show the paste (a
-// handful), not once for each of the 2,745 keys past the end.
-TEST(Paste, PastTheEndOfAnAnswerRingsOncePerScreenUpdate) {
+// Pastes of thousands of characters into an answer of at most 255: the
+// answer takes 255, and the keys past the end ring the bell once or a few
+// times, not once per key nor once per read of the paste.
+class PastePastTheEndTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(PastePastTheEndTest, RingsAFewTimesAndKeepsTheAnswer) {
   TemporaryDrive drive;
   PtySession session(drive.Options());
   ASSERT_TRUE(AtTheEditorsFirstQuestion(session)) << session.ScreenDump();
   const int bells = session.Bells();
-  session.Type(std::string(3000, 'p'));
+  session.Type(std::string(GetParam(), 'p'));
   session.Type("\r");
   ASSERT_TRUE(session.WaitForText("Sysop Name? ", std::chrono::seconds(20)))
       << session.ScreenDump();
   const int rung = session.Bells() - bells;
   EXPECT_GE(rung, 1);
-  // However the pseudo-terminal splits the paste, far fewer than one a key.
-  EXPECT_LE(rung, 30);
+  // However the pseudo-terminal splits the paste: a burst of keys is one.
+  EXPECT_LE(rung, 3);
   ASSERT_TRUE(AnswerTheRestWithEnterAndExit(session, 1)) << session.ScreenDump();
   EXPECT_EQ(drive.Read("CATLOG.CFG").substr(0, 257), std::string(255, 'p') + "\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pastes, PastePastTheEndTest,
+                         ::testing::Values(std::size_t{3000}, std::size_t{20000}),
+                         [](const ::testing::TestParamInfo<std::size_t>& paste) {
+                           return "Of" + std::to_string(paste.param) + "Characters";
+                         });
 
 }  // namespace
 }  // namespace kelvor::e2e
