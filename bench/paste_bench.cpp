@@ -48,13 +48,14 @@ bool TimeKelvorPastes(std::vector<double>& times, int& bells) {
   PtySession session(drive.Options());
   if (!kelvor::e2e::AtTheEditorsFirstQuestion(session)) return false;
   const std::string paste = std::string(kPasteBytes, 'p') + "\r";
+  bells = 0;
   for (std::size_t question = 1; question <= kTextQuestions; ++question) {
     const int bells_before = session.Bells();
     const Clock::time_point start = Clock::now();
     session.Type(paste);
     if (!session.WaitForText(kLabels[question] + "? ", 20s)) return false;
     times.push_back(Milliseconds(Clock::now() - start));
-    bells = session.Bells() - bells_before;
+    bells += session.Bells() - bells_before;
   }
   return true;
 }
@@ -97,7 +98,10 @@ int main() {
               kPasteBytes, kelvor_ms);
   std::printf("the same bytes read in raw mode and discarded:           median %.2f ms\n",
               reader_ms);
-  std::printf("bells rung for the last paste: %d\n", bells);
+  // The pastes follow each other within the burst's rest, so together they
+  // are one burst.
+  std::printf("bells rung for one session's %zu pastes, one after another: %d\n", kTextQuestions,
+              bells);
   std::printf("ratio: %.1f [goal: at most %.0f]\n", kelvor_ms / reader_ms, kGoal);
   return 0;
 }
