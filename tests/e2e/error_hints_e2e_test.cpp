@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/support/board_text.h"
+#include "e2e/support/file_size_limit.h"
 #include "e2e/support/fuse_mount.h"
 #include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
@@ -142,6 +143,40 @@ TEST(ErrorHintsEndToEnd, HostFaultsOfACnamesPathAreNamed) {
       expected.replace(at, 7, drive.Path().string());
     EXPECT_EQ(LastStderrLineOf(session), expected);
   }
+}
+
+// A save past the process's file-size limit fails as a full disk would, and
+// the line says which limit it was: the disk itself has room.
+TEST(ErrorHintsEndToEnd, ASaveUnderTheFileSizeLimitNamesTheLimit) {
+  std::vector<std::string> lines(20, std::string(150, 's'));
+  lines.insert(lines.end(), {"1", " Torvi Software Design", "VORNTAB"});
+  const std::string old_config = CrLf(lines);  // over 3 kB
+  TemporaryDrive drive;
+  drive.Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
+  drive.Write("CATLOG.CFG", old_config);
+  drive.Write("PCB/CNAMES", CnamesBlock("Main Board", "C:\\PCB\\DIR1"));
+  drive.Write("PCB/DIR1", ListRecord("C:\\FILES", "ignored", "Files"));
+  RunOptions options = drive.Options();
+  options.stderr_to_pipe = true;
+  std::unique_ptr<PtySession> started;
+  {
+    const FileSizeLimit limit(2048);
+    started = std::make_unique<PtySession>(options);
+  }
+  PtySession& session = *started;
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForText("Directory to Add? ")) << session.ScreenDump();
+  session.Type("1\r");
+  ASSERT_TRUE(WaitForReportLine(session, "Disk full")) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+  EXPECT_EQ(session.ExitSignal(), 0);
+  EXPECT_EQ(LastStderrLineOf(session),
+            "kelvor: " + drive.Path("CATLOG.CFG").string() +
+                ": the file-size limit (ulimit -f) was reached (write); raise it (ulimit -f) and "
+                "try again");
+  EXPECT_EQ(drive.Read("CATLOG.CFG"), old_config);
 }
 
 std::string LineFeedsOnly(std::string text) {
