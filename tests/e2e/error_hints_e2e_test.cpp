@@ -123,7 +123,7 @@ TEST(ErrorHintsEndToEnd, HostFaultsOfACnamesPathAreNamed) {
        "symbolic link on the way leads back to itself: mend or remove it"},
       // The look-up refuses so long a name before the host sees it.
       {"C:\\PCB\\" + std::string(300, 'N'), "Bad file name",
-       "kelvor: C:\\PCB\\" + std::string(300, 'N') +
+       "kelvor: <DRIVE>/PCB/" + std::string(300, 'N') +
            ": name too long (open for reading); choose a shorter path"},
   };
   for (const auto& c : cases) {
