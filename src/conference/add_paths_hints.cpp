@@ -41,6 +41,13 @@ std::string LocationFileHint(const FileCause& cause) {
          "settings (KELVOR_DRIVE_<L>)";
 }
 
+// A name too long or a link loop on the way: the host's reason says what
+// is wrong, this where the path is mended.
+std::string LocationFileSourceHint(const FileCause& cause) {
+  return "the path comes from " + cause.named_in +
+         ", which \"kelvor INIT\" run in that directory sets";
+}
+
 // CNAMES read whole, with CR LF line ends, and no 1Ah inside: its blocks
 // do not fit.
 bool CnamesCutShort(const FileCause& cause) {
@@ -49,7 +56,7 @@ bool CnamesCutShort(const FileCause& cause) {
 }
 
 // clang-format off
-constexpr std::array<FileHint, 8> kAddPathsHints = {{
+constexpr std::array<FileHint, 9> kAddPathsHints = {{
   {error::kInputPastEndOfFile, FileOperation::Read, HintedName::Any, "",
    "each conference takes 33 items of CNAMES (a line with a comma outside double quotes counts "
    "as two), and its last conference is cut short", CnamesCutShort},
@@ -69,6 +76,8 @@ constexpr std::array<FileHint, 8> kAddPathsHints = {{
    EndMarkInRecordHint},
   {error::kInputPastEndOfFile, FileOperation::Read, HintedName::Any, "", "", NoWholeRecords,
    RecordSizeHint},
+  {kAnyError, FileOperation::OpenForReading, HintedName::Any, "", "", ReadFromTheLocationFile,
+   LocationFileSourceHint, true},
 }};
 // clang-format on
 

@@ -120,11 +120,13 @@ TEST(ErrorHintsEndToEnd, HostFaultsOfACnamesPathAreNamed) {
   } const cases[] = {
       {"C:\\PCB\\CNAMES", "File not found",
        "kelvor: <DRIVE>/PCB/CNAMES: too many levels of symbolic links (open for reading); a "
-       "symbolic link on the way leads back to itself: mend or remove it"},
+       "symbolic link on the way leads back to itself: mend or remove it; the path comes from "
+       "<DRIVE>/KELVOR.DAT, which \"kelvor INIT\" run in that directory sets"},
       // The look-up refuses so long a name before the host sees it.
       {"C:\\PCB\\" + std::string(300, 'N'), "Bad file name",
        "kelvor: <DRIVE>/PCB/" + std::string(300, 'N') +
-           ": name too long (open for reading); choose a shorter path"},
+           ": name too long (open for reading); choose a shorter path; the path comes from "
+           "<DRIVE>/KELVOR.DAT, which \"kelvor INIT\" run in that directory sets"},
   };
   for (const auto& c : cases) {
     TemporaryDrive drive;
@@ -139,7 +141,8 @@ TEST(ErrorHintsEndToEnd, HostFaultsOfACnamesPathAreNamed) {
     ASSERT_TRUE(WaitForReportLine(session, c.report)) << session.ScreenDump();
     EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
     std::string expected = c.line;
-    if (const std::size_t at = expected.find("<DRIVE>"); at != std::string::npos)
+    for (std::size_t at = expected.find("<DRIVE>"); at != std::string::npos;
+         at = expected.find("<DRIVE>"))
       expected.replace(at, 7, drive.Path().string());
     EXPECT_EQ(LastStderrLineOf(session), expected);
   }
