@@ -2,12 +2,17 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "conference/conference_files.h"
 #include "conference/directory_entry.h"
 
 namespace kelvor {
 namespace {
+
+// A directory list comes from the board's software, not from kelvor.
+constexpr std::string_view kMendTheList =
+    "; restore the conference's directory list or make it again with the board's tools";
 
 // The one file key 3 reads by byte counts is a directory list, of records.
 bool RecordHoldsEndMark(const FileCause& cause) {
@@ -18,7 +23,7 @@ std::string EndMarkInRecordHint(const FileCause& cause) {
   const std::int64_t offset = cause.read_end->end_mark;
   return "record " + std::to_string(offset / kDirListRecordSize + 1) +
          " holds the byte 1Ah at offset " + std::to_string(offset) +
-         ": readers take that byte as the end of the file";
+         ": readers take that byte as the end of the file" + std::string(kMendTheList);
 }
 
 bool NoWholeRecords(const FileCause& cause) {
@@ -28,7 +33,7 @@ bool NoWholeRecords(const FileCause& cause) {
 
 std::string RecordSizeHint(const FileCause& cause) {
   return std::to_string(cause.read_end->size) + " bytes: not a whole number of " +
-         std::to_string(kDirListRecordSize) + "-byte records";
+         std::to_string(kDirListRecordSize) + "-byte records" + std::string(kMendTheList);
 }
 
 bool ReadFromTheLocationFile(const FileCause& cause) {

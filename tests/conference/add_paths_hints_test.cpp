@@ -66,9 +66,12 @@ struct ListEndCase {
 // Directory lists whose records do not fit, read record by record as the
 // directory step reads them.
 const ListEndCase kListEndCases[] = {
-    {"100 bytes", std::string(100, 'r'), "; 100 bytes: not a whole number of 96-byte records"},
+    {"100 bytes", std::string(100, 'r'),
+     "; 100 bytes: not a whole number of 96-byte records; restore the conference's directory "
+     "list or make it again with the board's tools"},
     {"1Ah inside record 2", std::string(130, 'r') + "\x1a" + std::string(61, 'r'),
-     "; record 2 holds the byte 1Ah at offset 130: readers take that byte as the end of the file"},
+     "; record 2 holds the byte 1Ah at offset 130: readers take that byte as the end of the "
+     "file; restore the conference's directory list or make it again with the board's tools"},
     {"whole records read too far", std::string(192, 'r'), ""},
 };
 

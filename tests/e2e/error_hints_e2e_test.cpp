@@ -207,11 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "counts as two), and its last conference is cut short"},
         KeyThreeEndCase{"directory list of 100 bytes", kBoard, kRecord + "1234", true,
                         "PCB/DIR1: ends before what is read from it (read); 100 bytes: not a "
-                        "whole number of 96-byte records"},
+                        "whole number of 96-byte records; restore the conference's directory "
+                        "list or make it again with the board's tools"},
         KeyThreeEndCase{"record holding 1Ah", kBoard,
                         kRecord + kRecord.substr(0, 34) + "\x1a" + kRecord.substr(35), true,
                         "PCB/DIR1: ends before what is read from it (read); record 2 holds the "
-                        "byte 1Ah at offset 130: readers take that byte as the end of the file"}),
+                        "byte 1Ah at offset 130: readers take that byte as the end of the file; "
+                        "restore the conference's directory list or make it again with the "
+                        "board's tools"}),
     [](const auto& case_info) {
       std::string name;
       for (const char c : case_info.param.name)
