@@ -2,12 +2,17 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "conference/conference_files.h"
 #include "conference/directory_entry.h"
 
 namespace kelvor {
 namespace {
+
+// A directory list comes from the board's software, not from kelvor.
+constexpr std::string_view kMendTheList =
+    "; restore the conference's directory list or make it again with the board's tools";
 
 // The one file key 3 reads by byte counts is a directory list, of records.
 bool RecordHoldsEndMark(const FileCause& cause) {
@@ -18,7 +23,7 @@ std::string EndMarkInRecordHint(const FileCause& cause) {
   const std::int64_t offset = cause.read_end->end_mark;
   return "record " + std::to_string(offset / kDirListRecordSize + 1) +
          " holds the byte 1Ah at offset " + std::to_string(offset) +
-         ": readers take that byte as the end of the file";
+         ": readers take that byte as the end of the file" + std::string(kMendTheList);
 }
 
 bool NoWholeRecords(const FileCause& cause) {
@@ -28,7 +33,7 @@ bool NoWholeRecords(const FileCause& cause) {
 
 std::string RecordSizeHint(const FileCause& cause) {
   return std::to_string(cause.read_end->size) + " bytes: not a whole number of " +
-         std::to_string(kDirListRecordSize) + "-byte records";
+         std::to_string(kDirListRecordSize) + "-byte records" + std::string(kMendTheList);
 }
 
 bool ReadFromTheLocationFile(const FileCause& cause) {
@@ -41,6 +46,13 @@ std::string LocationFileHint(const FileCause& cause) {
          "settings (KELVOR_DRIVE_<L>)";
 }
 
+// A name too long or a link loop on the way: the host's reason says what
+// is wrong, this where the path is mended.
+std::string LocationFileSourceHint(const FileCause& cause) {
+  return "the path comes from " + cause.named_in +
+         ", which \"kelvor INIT\" run in that directory sets";
+}
+
 // CNAMES read whole, with CR LF line ends, and no 1Ah inside: its blocks
 // do not fit.
 bool CnamesCutShort(const FileCause& cause) {
@@ -49,7 +61,7 @@ bool CnamesCutShort(const FileCause& cause) {
 }
 
 // clang-format off
-constexpr std::array<FileHint, 8> kAddPathsHints = {{
+constexpr std::array<FileHint, 9> kAddPathsHints = {{
   {error::kInputPastEndOfFile, FileOperation::Read, HintedName::Any, "",
    "each conference takes 33 items of CNAMES (a line with a comma outside double quotes counts "
    "as two), and its last conference is cut short", CnamesCutShort},
@@ -69,6 +81,8 @@ constexpr std::array<FileHint, 8> kAddPathsHints = {{
    EndMarkInRecordHint},
   {error::kInputPastEndOfFile, FileOperation::Read, HintedName::Any, "", "", NoWholeRecords,
    RecordSizeHint},
+  {kAnyError, FileOperation::OpenForReading, HintedName::Any, "", "", ReadFromTheLocationFile,
+   LocationFileSourceHint, true},
 }};
 // clang-format on
 

@@ -121,7 +121,7 @@ std::string_view OperationName(FileOperation operation) {
 // any), what it looks at in the cause, and the file it names.
 bool Fits(const FileHint& hint, const ProgramError& failure) {
   const FileCause& cause = failure.Cause();
-  if (hint.error != failure.Number()) return false;
+  if (hint.error != kAnyError && hint.error != failure.Number()) return false;
   if (hint.operation != FileOperation::None && hint.operation != cause.operation) return false;
   if (hint.fits != nullptr && !hint.fits(cause)) return false;
   switch (hint.name) {
@@ -137,12 +137,18 @@ bool Fits(const FileHint& hint, const ProgramError& failure) {
   return false;
 }
 
-// The first hint of `hints` that fits, or nothing.
-const FileHint* FirstFitting(std::span<const FileHint> hints, const ProgramError& failure) {
+// The first hint of `hints` that fits, of those given in place of the host's
+// reason or of those given after it, or nothing.
+const FileHint* FirstFitting(std::span<const FileHint> hints, const ProgramError& failure,
+                             bool after_host_reason = false) {
   for (const FileHint& hint : hints) {
-    if (Fits(hint, failure)) return &hint;
+    if (hint.after_host_reason == after_host_reason && Fits(hint, failure)) return &hint;
   }
   return nullptr;
+}
+
+std::string TextOf(const FileHint& hint, const FileCause& cause) {
+  return hint.text_for != nullptr ? hint.text_for(cause) : std::string(hint.text);
 }
 
 // The host path, or the name as the host spells names when it leads nowhere.
@@ -170,7 +176,17 @@ std::string HintShown(const ProgramError& failure, std::span<const FileHint> own
   const FileHint* hint = FirstFitting(own_hints, failure);
   if (hint == nullptr) hint = FirstFitting(kHints, failure);
   if (hint == nullptr) return "";
-  return hint->text_for != nullptr ? hint->text_for(cause) : std::string(hint->text);
+  return TextOf(*hint, cause);
+}
+
+// The host's reason's own hint, then an operation's word on where the name
+// came from, if it has one.
+std::string HostReasonHint(const FaultWords& fault, const ProgramError& failure,
+                           std::span<const FileHint> own_hints) {
+  std::string hint(fault.hint);
+  if (const FileHint* source = FirstFitting(own_hints, failure, true))
+    hint += "; " + TextOf(*source, failure.Cause());
+  return hint;
 }
 
 }  // namespace
@@ -187,7 +203,8 @@ std::string ErrorCauseLine(const ProgramError& failure, std::span<const FileHint
   line += fault ? std::string(fault->reason) : ReasonShown(failure.Number(), cause);
   line += " (" + std::string(OperationName(cause.operation)) + ")";
   // The host's reason is the one to act on, before any file's own hint.
-  const std::string hint = fault ? std::string(fault->hint) : HintShown(failure, own_hints);
+  const std::string hint =
+      fault ? HostReasonHint(*fault, failure, own_hints) : HintShown(failure, own_hints);
   if (!hint.empty()) line += "; " + hint;
   return line;
 }

@@ -20,8 +20,11 @@ enum class HintedName {
   Device,  // a DOS device (CON, NUL, ...)
 };
 
+// A hint's error that any error number fits.
+inline constexpr int kAnyError = 0;
+
 struct FileHint {
-  int error;
+  int error;  // or kAnyError
   FileOperation operation;
   HintedName name;
   std::string_view file;  // for HintedName::File
@@ -30,6 +33,9 @@ struct FileHint {
   // cause, and its text made from the cause (in place of `text`).
   bool (*fits)(const FileCause&) = nullptr;
   std::string (*text_for)(const FileCause&) = nullptr;
+  // Given only after the host's own reason (a name too long, a link loop),
+  // which comes first: where to mend the name, not what is wrong with it.
+  bool after_host_reason = false;
 };
 
 // For hints of reads past the end: the 1Ah byte that ended the data lies

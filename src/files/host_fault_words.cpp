@@ -44,6 +44,8 @@ bool Explains(HostFault fault, int number, FileOperation operation) {
     case HostFault::LinkLoop:
       return OneOf(number,
                    {error::kFileNotFound, error::kPathNotFound, error::kPathFileAccessError});
+    case HostFault::FileSizeLimit:
+      return number == error::kDiskFull;
   }
   return false;
 }
@@ -54,7 +56,7 @@ struct WordsOfFault {
 };
 
 // clang-format off
-constexpr std::array<WordsOfFault, 6> kWords = {{
+constexpr std::array<WordsOfFault, 7> kWords = {{
   {HostFault::ReadOnlyFileSystem, {"read-only file system",
    "mount it read-write, or choose a file on a disk that can be written"}},
   {HostFault::NoSpace, {"the disk is full", "free some space on that disk"}},
@@ -65,6 +67,8 @@ constexpr std::array<WordsOfFault, 6> kWords = {{
   {HostFault::NameTooLong, {"name too long", "choose a shorter path"}},
   {HostFault::LinkLoop, {"too many levels of symbolic links",
    "a symbolic link on the way leads back to itself: mend or remove it"}},
+  {HostFault::FileSizeLimit, {"the file-size limit (ulimit -f) was reached",
+   "raise it (ulimit -f) and try again"}},
 }};
 // clang-format on
 

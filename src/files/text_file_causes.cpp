@@ -53,15 +53,39 @@ char UnsetDriveOf(const dos::ResolvedName& resolved, std::string_view name) {
   return static_cast<char>('A' + resolved.drive);
 }
 
-// Whether a part of the name is longer than the host takes: the look-up
-// refuses it as a bad name before the host is asked.
-bool HasTooLongPart(std::string_view name) {
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// Where the first part of the name that is longer than the host takes
+// begins, npos when none is: the look-up refuses such a part as a bad name
+// before the host is asked.
+std::size_t TooLongPartAt(std::string_view name) {
   std::size_t length = 0;
-  for (const char c : name) {
-    length = c == '\\' || c == '/' ? 0 : length + 1;
-    if (length > dos::kLongestNamePart) return true;
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    length = IsSeparator(name[at]) ? 0 : length + 1;
+    if (length > dos::kLongestNamePart) return at + 1 - length;
   }
-  return false;
+  return std::string_view::npos;
+}
+
+// Where on the host a name with a part too long would be: the directory
+// before that part, where the parts up to it lead to one, and the rest as
+// written; else where DOS looks for the name as a whole.
+std::string WhereTooLongNameLooks(const dos::Dos& dos, std::string_view name,
+                                  std::size_t too_long_part) {
+  std::size_t directory_end = too_long_part;
+  if (directory_end > 0 && IsSeparator(name[directory_end - 1])) --directory_end;
+  const std::string_view directory = name.substr(0, directory_end);
+  const bool only_a_drive = directory.empty() || (directory.size() == 2 && directory[1] == ':');
+  if (only_a_drive) return WhereDosLooks(dos, name);
+  const dos::ResolvedName resolved = dos.Resolve(directory);
+  if (resolved.error != dos::DosError::None || resolved.kind != dos::EntryKind::Directory ||
+      resolved.host_path.empty())
+    return WhereDosLooks(dos, name);
+  std::string path = resolved.host_path;
+  for (char c : name.substr(directory_end)) path.push_back(IsSeparator(c) ? '/' : c);
+  return path;
 }
 
 }  // namespace
@@ -78,11 +102,14 @@ FileCause TextFiles::NamedCause(FileOperation operation, std::string_view name,
   cause.fault = fault;
   if (name.empty()) return cause;
   const dos::ResolvedName resolved = dos_.Resolve(name);
-  if (resolved.error == dos::DosError::BadName && HasTooLongPart(name))
-    cause.fault = dos::HostFault::NameTooLong;
+  const std::size_t too_long_part = TooLongPartAt(name);
+  const bool too_long =
+      resolved.error == dos::DosError::BadName && too_long_part != std::string_view::npos;
+  if (too_long) cause.fault = dos::HostFault::NameTooLong;
   cause.unset_drive = UnsetDriveOf(resolved, name);
   cause.device = dos::IsDevice(resolved.kind);
   cause.host_path = resolved.host_path;
+  if (too_long) cause.host_path = WhereTooLongNameLooks(dos_, name, too_long_part);
   if (cause.host_path.empty() && !cause.device && resolved.error == dos::DosError::PathNotFound)
     cause.host_path = WhereDosLooks(dos_, name);
   return cause;

@@ -41,9 +41,12 @@ std::optional<int> AnswerBeforeTerminal(const CommandLine& command) {
 int ProgramMain(const std::vector<std::string>& arguments, dos::HostFileSystem& host) {
   const CommandLine command = ReadCommandLine(arguments);
   if (const std::optional<int> status = AnswerBeforeTerminal(command)) return *status;
-  std::vector<std::string> drive_warnings;
-  const dos::DriveSettings drives =
-      startup::DriveSettingsAtStart(drive_warnings);  // warns before the screen opens
+  const startup::DrivesAtStart start = startup::DriveSettingsAtStart();  // before the screen
+  if (start.break_pressed) {
+    WriteStderrLine("*Break*");  // no screen to print it on yet
+    return 1;
+  }
+  const dos::DriveSettings& drives = start.settings;
   if (command.request == CommandLineRequest::Check) {
     dos::Dos dos(host, drives, dos::HostWorkingDirectory());
     TextFiles files(dos);
@@ -63,7 +66,7 @@ int ProgramMain(const std::vector<std::string>& arguments, dos::HostFileSystem& 
 
   const ProgramOutcome outcome = RunProgram(program, command.text);
   terminal->Restore();
-  if (outcome.signal == 0) startup::RepeatWarningsAtEnd(drive_warnings);
+  if (outcome.signal == 0) startup::RepeatWarningsAtEnd(start.warnings);
   if (!outcome.report_line.empty()) WriteStderrLine(outcome.report_line);
   if (!outcome.cause_line.empty()) WriteStderrLine(outcome.cause_line);
   if (!outcome.note.empty()) WriteStderrLine(outcome.note);

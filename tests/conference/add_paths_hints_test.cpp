@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -65,9 +66,12 @@ struct ListEndCase {
 // Directory lists whose records do not fit, read record by record as the
 // directory step reads them.
 const ListEndCase kListEndCases[] = {
-    {"100 bytes", std::string(100, 'r'), "; 100 bytes: not a whole number of 96-byte records"},
+    {"100 bytes", std::string(100, 'r'),
+     "; 100 bytes: not a whole number of 96-byte records; restore the conference's directory "
+     "list or make it again with the board's tools"},
     {"1Ah inside record 2", std::string(130, 'r') + "\x1a" + std::string(61, 'r'),
-     "; record 2 holds the byte 1Ah at offset 130: readers take that byte as the end of the file"},
+     "; record 2 holds the byte 1Ah at offset 130: readers take that byte as the end of the "
+     "file; restore the conference's directory list or make it again with the board's tools"},
     {"whole records read too far", std::string(192, 'r'), ""},
 };
 
@@ -114,6 +118,46 @@ TEST(AddPathsHint, NamesTheFileACnamesPathCameFrom) {
                   "the drive settings (KELVOR_DRIVE_<L>)")
         << c.path;
   }
+}
+
+// A CNAMES path that the host refuses for a reason of its own: the line gives
+// that reason and its hint, then where the path came from.
+TEST(AddPathsHint, NamesTheFileAFaultyCnamesPathCameFrom) {
+  const std::string long_part(300, 'N');
+  struct {
+    std::string path;
+    std::string host;
+    std::string reason;
+  } const cases[] = {
+      {"C:\\PCB\\LOOP", "PCB/LOOP",
+       "too many levels of symbolic links (open for reading); a symbolic link on the way leads "
+       "back to itself: mend or remove it"},
+      {"C:\\PCB\\" + long_part, "PCB/" + long_part,
+       "name too long (open for reading); choose a shorter path"},
+  };
+  for (const auto& c : cases) {
+    TestMachine machine;
+    machine.MakeDirectory("PCB");
+    std::filesystem::create_symlink("LOOP", machine.HostPath("PCB/LOOP"));
+    machine.MakeDirectory("LISTS");
+    machine.WriteFile("LISTS/KELVOR.DAT", c.path + "\r\n");
+    machine.files.ChangeDirectory("LISTS");
+    EXPECT_EQ(RaisedBy([&] { BuildConferenceList(machine.files); }, AddPathsHints()).line,
+              "kelvor: " + machine.HostPath(c.host).string() + ": " + c.reason +
+                  "; the path comes from " + machine.HostPath("LISTS/KELVOR.DAT").string() +
+                  ", which \"kelvor INIT\" run in that directory sets")
+        << c.path;
+  }
+}
+
+// Without a reason of the host's, a path the look-up refuses keeps the
+// general hint: where it came from is no help there.
+TEST(AddPathsHint, LeavesTheSourceOutWithoutAHostReason) {
+  TestMachine machine;
+  machine.WriteFile("KELVOR.DAT", "C:\\PCB\\A|B\r\n");
+  EXPECT_EQ(RaisedBy([&] { BuildConferenceList(machine.files); }, AddPathsHints()).line,
+            "kelvor: C:\\PCB\\A|B: not a valid file name (open for reading); a file name may "
+            "not hold \" * ? < > | or control characters");
 }
 
 // CNAMES that ends inside a conference's block: the line says how the

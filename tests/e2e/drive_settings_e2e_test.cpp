@@ -79,5 +79,48 @@ TEST_F(DriveWarnings, StandOnceInAStderrFile) {
   EXPECT_EQ(session.Received().find(kMissingDrive), std::string::npos);
 }
 
+// The shell line that runs the program with a drive that cannot be used and
+// then says how it ended and whether the terminal's settings are still
+// those the shell had: "same-<status>" or "changed-<status>".
+std::string RunWithABadDriveAndReport(const std::string& program) {
+  return "s=$(stty -g); KELVOR_DRIVE_D=/nonexistent " + program +
+         "; e=$?; if [ \"$s\" = \"$(stty -g)\" ]; then echo same-$e; else echo changed-$e; fi";
+}
+
+// Ctrl+C while the warnings stand is the break, as it is on the screen: the
+// program ends with status 1 and "*Break*", and the shell that waits for it
+// (an interactive one, or one that only runs a command line, as a tmux
+// window does) goes on, with the terminal as it was.
+TEST(DriveWarningsBreak, EndsTheProgramAndNotTheShell) {
+  struct ShellKind {
+    std::string name;
+    bool interactive;
+  };
+  for (const ShellKind& kind : {ShellKind{"interactive", true}, ShellKind{"command", false}}) {
+    SCOPED_TRACE(kind.name);
+    TemporaryDrive drive;
+    RunOptions options = drive.Options();
+    options.program = "/bin/bash";
+    const std::string line = RunWithABadDriveAndReport(ProgramUnderTest());
+    if (kind.interactive) {
+      options.args = {"--norc", "--noprofile", "-i"};
+      options.env["PS1"] = "shell> ";
+    } else {
+      options.args = {"-c", line + "; echo shell-goes-on"};
+    }
+    PtySession session(options);
+    if (kind.interactive) {
+      ASSERT_TRUE(session.WaitForText("shell> ")) << session.ScreenDump();
+      session.Type(line + "; echo shell-goes-on\r");
+    }
+    ASSERT_TRUE(session.WaitForText(kMissingDrive)) << session.ScreenDump();
+    session.Type("\x03");
+    EXPECT_TRUE(session.WaitForText("same-1")) << session.ScreenDump();
+    EXPECT_TRUE(session.WaitForText("shell-goes-on")) << session.ScreenDump();
+    EXPECT_NE(session.ScreenDump().find("*Break*"), std::string::npos) << session.ScreenDump();
+    EXPECT_EQ(session.ScreenDump().find(kTitleLine), std::string::npos) << session.ScreenDump();
+  }
+}
+
 }  // namespace
 }  // namespace kelvor::e2e

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/support/board_text.h"
+#include "e2e/support/file_size_limit.h"
 #include "e2e/support/fuse_mount.h"
 #include "e2e/support/menu_steps.h"
 #include "e2e/support/pty_session.h"
@@ -119,11 +120,13 @@ TEST(ErrorHintsEndToEnd, HostFaultsOfACnamesPathAreNamed) {
   } const cases[] = {
       {"C:\\PCB\\CNAMES", "File not found",
        "kelvor: <DRIVE>/PCB/CNAMES: too many levels of symbolic links (open for reading); a "
-       "symbolic link on the way leads back to itself: mend or remove it"},
+       "symbolic link on the way leads back to itself: mend or remove it; the path comes from "
+       "<DRIVE>/KELVOR.DAT, which \"kelvor INIT\" run in that directory sets"},
       // The look-up refuses so long a name before the host sees it.
       {"C:\\PCB\\" + std::string(300, 'N'), "Bad file name",
-       "kelvor: C:\\PCB\\" + std::string(300, 'N') +
-           ": name too long (open for reading); choose a shorter path"},
+       "kelvor: <DRIVE>/PCB/" + std::string(300, 'N') +
+           ": name too long (open for reading); choose a shorter path; the path comes from "
+           "<DRIVE>/KELVOR.DAT, which \"kelvor INIT\" run in that directory sets"},
   };
   for (const auto& c : cases) {
     TemporaryDrive drive;
@@ -138,10 +141,45 @@ TEST(ErrorHintsEndToEnd, HostFaultsOfACnamesPathAreNamed) {
     ASSERT_TRUE(WaitForReportLine(session, c.report)) << session.ScreenDump();
     EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
     std::string expected = c.line;
-    if (const std::size_t at = expected.find("<DRIVE>"); at != std::string::npos)
+    for (std::size_t at = expected.find("<DRIVE>"); at != std::string::npos;
+         at = expected.find("<DRIVE>"))
       expected.replace(at, 7, drive.Path().string());
     EXPECT_EQ(LastStderrLineOf(session), expected);
   }
+}
+
+// A save past the process's file-size limit fails as a full disk would, and
+// the line says which limit it was: the disk itself has room.
+TEST(ErrorHintsEndToEnd, ASaveUnderTheFileSizeLimitNamesTheLimit) {
+  std::vector<std::string> lines(20, std::string(150, 's'));
+  lines.insert(lines.end(), {"1", " Torvi Software Design", "VORNTAB"});
+  const std::string old_config = CrLf(lines);  // over 3 kB
+  TemporaryDrive drive;
+  drive.Write("KELVOR.DAT", "C:\\PCB\\CNAMES\r\n");
+  drive.Write("CATLOG.CFG", old_config);
+  drive.Write("PCB/CNAMES", CnamesBlock("Main Board", "C:\\PCB\\DIR1"));
+  drive.Write("PCB/DIR1", ListRecord("C:\\FILES", "ignored", "Files"));
+  RunOptions options = drive.Options();
+  options.stderr_to_pipe = true;
+  std::unique_ptr<PtySession> started;
+  {
+    const FileSizeLimit limit(2048);
+    started = std::make_unique<PtySession>(options);
+  }
+  PtySession& session = *started;
+  ASSERT_TRUE(ChooseCatlogCfgWithKeyThree(session)) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText("Choose Conference (or Y = more)? ")) << session.ScreenDump();
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForText("Directory to Add? ")) << session.ScreenDump();
+  session.Type("1\r");
+  ASSERT_TRUE(WaitForReportLine(session, "Disk full")) << session.ScreenDump();
+  EXPECT_EQ(HitAnyKeyAndWaitForExit(session), 1);
+  EXPECT_EQ(session.ExitSignal(), 0);
+  EXPECT_EQ(LastStderrLineOf(session),
+            "kelvor: " + drive.Path("CATLOG.CFG").string() +
+                ": the file-size limit (ulimit -f) was reached (write); raise it (ulimit -f) and "
+                "try again");
+  EXPECT_EQ(drive.Read("CATLOG.CFG"), old_config);
 }
 
 std::string LineFeedsOnly(std::string text) {
@@ -169,11 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "counts as two), and its last conference is cut short"},
         KeyThreeEndCase{"directory list of 100 bytes", kBoard, kRecord + "1234", true,
                         "PCB/DIR1: ends before what is read from it (read); 100 bytes: not a "
-                        "whole number of 96-byte records"},
+                        "whole number of 96-byte records; restore the conference's directory "
+                        "list or make it again with the board's tools"},
         KeyThreeEndCase{"record holding 1Ah", kBoard,
                         kRecord + kRecord.substr(0, 34) + "\x1a" + kRecord.substr(35), true,
                         "PCB/DIR1: ends before what is read from it (read); record 2 holds the "
-                        "byte 1Ah at offset 130: readers take that byte as the end of the file"}),
+                        "byte 1Ah at offset 130: readers take that byte as the end of the file; "
+                        "restore the conference's directory list or make it again with the "
+                        "board's tools"}),
     [](const auto& case_info) {
       std::string name;
       for (const char c : case_info.param.name)

@@ -24,6 +24,11 @@ struct CauseCase {
   std::string line;
 };
 
+// A part of a name longer than any host file system takes.
+std::string PartTooLongForTheHost() {
+  return std::string(300, 'N');
+}
+
 class FailingOperation : public ::testing::TestWithParam<CauseCase> {};
 
 TEST_P(FailingOperation, NamesTheFileTheOperationAndAHint) {
@@ -102,6 +107,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "kelvor: <C>/NOWHERE: a directory on the way does not exist (change directory); "
                   "check the path, and the drive settings (KELVOR_DRIVE_<L>) that DOS paths go "
                   "through"},
+        // Refused before the host is asked, and named where the host would
+        // have it: the parts before it as the host spells them.
+        CauseCase{"part too long in a directory",
+                  [](TestMachine& machine) { machine.MakeDirectory("PCB"); },
+                  [](TextFiles& files) {
+                    files.OpenFile(2, "C:\\pcb\\" + PartTooLongForTheHost(), FileMode::ForInput);
+                  },
+                  error::kBadFileName,
+                  "kelvor: <C>/PCB/" + PartTooLongForTheHost() +
+                      ": name too long (open for reading); choose a shorter path"},
+        CauseCase{"part too long below a missing directory", nullptr,
+                  [](TextFiles& files) {
+                    files.OpenFile(1, "NODIR\\" + PartTooLongForTheHost() + "\\X.CFG",
+                                   FileMode::ForOutput);
+                  },
+                  error::kBadFileName,
+                  "kelvor: <C>/NODIR/" + PartTooLongForTheHost() +
+                      "/X.CFG: name too long (open for writing); choose a shorter path"},
+        CauseCase{"part too long at the root", nullptr,
+                  [](TextFiles& files) {
+                    files.OpenFile(2, "C:\\" + PartTooLongForTheHost(), FileMode::ForInput);
+                  },
+                  error::kBadFileName,
+                  "kelvor: <C>/" + PartTooLongForTheHost() +
+                      ": name too long (open for reading); choose a shorter path"},
         CauseCase{"number out of range",
                   [](TestMachine& machine) { machine.WriteFile("N.TXT", "99999\r\n"); },
                   [](TextFiles& files) {

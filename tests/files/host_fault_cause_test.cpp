@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TextFiles& files) { WriteOneLineTo(files, "NEW.CFG"); }, error::kDiskFull,
                   "kelvor: <C>/NEW.CFG: your disk quota is used up (write); remove some of your "
                   "files on that disk, or ask for a larger quota"},
+        // A full disk to DOS, but no disk is full: the process may not make
+        // a file that large.
+        FaultCase{"file-size limit", HostCall::Write, EFBIG,
+                  [](TextFiles& files) { WriteOneLineTo(files, "NEW.CFG"); }, error::kDiskFull,
+                  "kelvor: <C>/NEW.CFG: the file-size limit (ulimit -f) was reached (write); "
+                  "raise it (ulimit -f) and try again"},
         FaultCase{"input/output error while reading", HostCall::Read, EIO,
                   [](TextFiles& files) {
                     files.OpenFile(2, "OLD.CFG", FileMode::ForInput);

@@ -84,6 +84,8 @@ HostFault HostFaultOf(int error_number) {
       return HostFault::NameTooLong;
     case ELOOP:
       return HostFault::LinkLoop;
+    case EFBIG:
+      return HostFault::FileSizeLimit;
     default:
       return HostFault::None;
   }

@@ -56,6 +56,7 @@ enum class HostFault : std::uint8_t {
   InputOutput,         // EIO
   NameTooLong,         // ENAMETOOLONG
   LinkLoop,            // ELOOP
+  FileSizeLimit,       // EFBIG: past the process's limit (ulimit -f)
 };
 
 // The fault of a host errno value (positive); None for every other value.

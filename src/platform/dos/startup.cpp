@@ -67,24 +67,45 @@ std::string Unreadable(const std::string& file_name, int error) {
   return "kelvor: " + file_name + ": cannot be read (" + std::strerror(error) + "); ignored";
 }
 
+constexpr unsigned char kControlC = 0x03;
+
+// Whether the bytes typed hold Ctrl+C. Reads only what is there.
+bool TypedControlC(int fd) {
+  unsigned char typed[64];
+  const ssize_t count = ::read(fd, typed, sizeof typed);
+  for (ssize_t at = 0; at < count; ++at) {
+    if (typed[at] == kControlC) return true;
+  }
+  return false;
+}
+
 // Waits for a key or the pause, whichever comes first, so that warnings are
-// read before the screen covers them. The key is dropped.
-void PauseAfterWarnings() {
-  if (::isatty(STDERR_FILENO) == 0) return;
+// read before the screen covers them. The key is dropped; Ctrl+C is the
+// break, as it is once the screen is open: the terminal is told not to make
+// it a SIGINT, which would end this program and the shell that waits for it.
+// Ctrl+Z and Ctrl+\ keep their signals. Returns whether Ctrl+C was typed.
+bool PauseAfterWarnings() {
+  if (::isatty(STDERR_FILENO) == 0) return false;
   if (::isatty(STDIN_FILENO) == 0) {
     ::poll(nullptr, 0, kWarningPauseMilliseconds);
-    return;
+    return false;
   }
   termios saved{};
-  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return false;
   termios raw = saved;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (::poll(&input, 1, kWarningPauseMilliseconds) > 0) ::tcflush(STDIN_FILENO, TCIFLUSH);
+  bool control_c = false;
+  if (::poll(&input, 1, kWarningPauseMilliseconds) > 0) {
+    control_c = TypedControlC(STDIN_FILENO);
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+  }
   ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return control_c;
 }
 
 }  // namespace
@@ -208,12 +229,13 @@ std::optional<std::string> HiddenDrivesWarning(const dos::Dos& dos) {
          ", so the file chooser never offers" + hidden;
 }
 
-DriveSettings DriveSettingsAtStart(std::vector<std::string>& warnings) {
+DrivesAtStart DriveSettingsAtStart() {
   HostFileSystem& host = dos::RealHostFileSystem();
   DriveSources sources;
   sources.environment = MountsInEnvironment();
   sources.home = Variable("HOME");
-  warnings.clear();
+  DrivesAtStart start;
+  std::vector<std::string>& warnings = start.warnings;
   sources.file_name = SettingsFileName(sources.home);
   sources.file_text = ReadSettingsFile(sources.file_name, warnings);
 
@@ -223,8 +245,9 @@ DriveSettings DriveSettingsAtStart(std::vector<std::string>& warnings) {
   if (const auto hidden = HiddenDrivesWarning(trial)) warnings.push_back(*hidden);
 
   for (const std::string& warning : warnings) WriteStderrLine(warning);
-  if (!warnings.empty()) PauseAfterWarnings();
-  return checked.settings;
+  if (!warnings.empty()) start.break_pressed = PauseAfterWarnings();
+  start.settings = checked.settings;
+  return start;
 }
 
 void RepeatWarningsAtEnd(const std::vector<std::string>& warnings) {

@@ -58,10 +58,16 @@ CheckedDrives CheckDriveSettings(dos::HostFileSystem& host, const DriveSources& 
 // after such a gap is never offered. One warning naming them, if any.
 std::optional<std::string> HiddenDrivesWarning(const dos::Dos& dos);
 
+struct DrivesAtStart {
+  dos::DriveSettings settings;
+  std::vector<std::string> warnings;  // handed back for the end
+  bool break_pressed = false;         // Ctrl+C while the warnings stood
+};
+
 // The drive settings of this process, checked; every warning is written to
-// stderr (and, on a terminal, left readable for a moment) before the screen
-// opens, and handed back in `warnings` for the end.
-dos::DriveSettings DriveSettingsAtStart(std::vector<std::string>& warnings);
+// stderr (and, on a terminal, left readable for a moment, in which Ctrl+C
+// is a break) before the screen opens.
+DrivesAtStart DriveSettingsAtStart();
 
 // After the end, with the terminal given back: the warnings again when stderr
 // is a terminal, where the program's screen covered them. Where stderr goes
