@@ -12,6 +12,10 @@ namespace {
 // piece is as large as all before it, so that a file of long lines is
 // judged in a few passes over it.
 constexpr std::size_t kFirstHeadPiece = 4096;
+// Twenty-one lines of any answer fit many times over: a file whose head
+// runs on past this (a log, an archive, a disk image without line ends) is
+// no configuration, and is not read to its end to find so.
+constexpr std::size_t kLongestHead = std::size_t{16} << 20;
 
 }  // namespace
 
@@ -24,12 +28,13 @@ HeadVerdict JudgeConfigurationHead(std::string_view head, bool whole) {
     ++lines;
   }
   const std::size_t read = head.size() - source.Run().size();
-  // A line cut by the end of the bytes, or a CR whose LF may follow, is
-  // known only when the next byte is.
-  if (!whole && read >= head.size()) return HeadVerdict::ReadMore;
-  if (lines < kEntryCountLine) return HeadVerdict::NotAConfiguration;
   if (head.substr(0, read).find('\0') != std::string_view::npos)
     return HeadVerdict::NotAConfiguration;
+  // A line cut by the end of the bytes, or a CR whose LF may follow, is
+  // known only when the next byte is.
+  if (!whole && read >= head.size())
+    return head.size() < kLongestHead ? HeadVerdict::ReadMore : HeadVerdict::NotAConfiguration;
+  if (lines < kEntryCountLine) return HeadVerdict::NotAConfiguration;
   return EntryCountOf(line) ? HeadVerdict::Configuration : HeadVerdict::NotAConfiguration;
 }
 

@@ -97,6 +97,27 @@ TEST(ConfigurationHead, OnlyTheHeadOfALargeFileIsRead) {
   EXPECT_EQ(machine.dos.OpenHandleCount(), 0);
 }
 
+// A file without line ends is no configuration long before its end: a NUL
+// says so at once, and no head is read past 16 MiB.
+TEST(ConfigurationHead, AHeadWithoutLineEndsIsNotReadToItsEnd) {
+  const struct {
+    const char* label;
+    std::string bytes;
+    std::int64_t most_read;
+  } cases[] = {
+      {"NUL bytes", std::string(24 << 20, '\0'), 64 * 1024},
+      {"one long line", std::string(24 << 20, 'x'), (16 << 20) + 64 * 1024},
+  };
+  for (const auto& c : cases) {
+    HeadReadingHost host;
+    TestMachine machine(host);
+    machine.WriteFile("BIG.DAT", c.bytes);
+    EXPECT_FALSE(ReadsAsConfiguration(machine.files, 1, "BIG.DAT")) << c.label;
+    EXPECT_LE(host.bytes_read, c.most_read) << c.label;
+    EXPECT_EQ(machine.dos.OpenHandleCount(), 0) << c.label;
+  }
+}
+
 TEST(ConfigurationHead, WhatCannotBeReadIsNoConfiguration) {
   TestMachine machine;
   machine.MakeDirectory("DIR");
