@@ -172,7 +172,7 @@ bool Dos::IsDirectoryAsSpelled(std::string_view name) const {
   const std::vector<std::string_view> typed = SplitTyped(rest);
   std::vector<std::string> parts;
   for (const std::string_view part : typed) {
-    if (part == "." || part == ".." || part.size() > 255) return false;
+    if (part == "." || part == ".." || part.size() > kLongestNamePart) return false;
     parts.push_back(HostFormOf(part));
   }
   if (!typed.empty() && DeviceKind(typed.back()) != EntryKind::Missing) return false;
