@@ -23,10 +23,6 @@ std::string_view WithoutBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
-std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 // The line that holds the byte at `offset`: the first whose end lies past
 // it, or the line after the last.
 std::size_t LineAt(const std::vector<TextLine>& lines, std::size_t offset) {
@@ -123,6 +119,10 @@ void SettingProblems(const std::vector<TextLine>& lines, std::vector<CheckProble
 }
 
 }  // namespace
+
+std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
 
 std::string Quoted(std::string_view value) {
   if (value.size() <= kLongestQuote) return "\"" + dos::HostFormOf(value) + "\"";

@@ -45,4 +45,7 @@ std::vector<CheckProblem> LayoutProblems(std::string_view bytes,
 // the middle when long.
 std::string Quoted(std::string_view value);
 
+// "1 entry follows", "2 entries follow": a count and the words of its noun.
+std::string Counted(std::size_t count, std::string_view one, std::string_view many);
+
 }  // namespace kelvor

@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::string_view kDefaultName = "CATLOG.CFG";
 
-std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 }  // namespace
 
 int RunCheckCommand(TextFiles& files, dos::Dos& dos, const CommandLine& command) {
