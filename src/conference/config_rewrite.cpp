@@ -63,7 +63,9 @@ bool AddPathEntry(Program& program, std::string_view title_line, std::string_vie
   files.WriteText(kConfigFileNumber, title_line, LineEnd::Yes);
   files.WriteText(kConfigFileNumber, path_line, LineEnd::Yes);
   files.CommitReplacement(kConfigFileNumber);
-  // Still under the lock: nothing else has changed the file since the commit.
+  // The lock is on the old file, so another kelvor may lock the new one at
+  // once; the stamp then taken can only be of a file whose count is right
+  // already, and the recount it spares would have changed nothing.
   counted.known = whole && files.StampOfLocked(kReaderFileNumber, counted.stamp);
   files.CloseFile(kReaderFileNumber);
   return true;
